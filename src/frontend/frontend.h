@@ -1,0 +1,15 @@
+// The program's life: start-up, the intro, the main menu and the quit confirmation, shutdown.
+#pragma once
+#include <cstdint>
+#include <string>
+
+void voltrim_main();  // the whole run, from start-up to the closing line
+void intro();
+void cc(int16_t* i);
+void mainmenu();
+int conf_exit();
+
+// The game's state as one JSON object (the headless `state` line).
+std::string game_state_json();
+
+void reset_all_globals();  // every global of the game back to its load-time value

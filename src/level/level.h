@@ -1,0 +1,35 @@
+// The level: the 20 x 32 grid of block types, the 25 block pictures, drawing, level files, the
+// game palette with its colour cycling, and the level reset.
+#pragma once
+#include <cstdint>
+
+constexpr int ROWS = 20;
+constexpr int COLS = 32;
+constexpr int BLOCKTYPES = 25;
+
+// Block types, as the level files spell them: 'a' + type.
+enum : uint8_t {
+    EMPTY = 0, WALL = 1, SLOPEDL = 2, SLOPEDR = 3, START = 4, EXIT = 5, CRAWL = 6,
+    TRAP1 = 7, TRAP2 = 8, TRAP3 = 9, DECOR = 10,
+    KEYA = 11, DOORA = 12, KEYB = 13, DOORB = 14, KEYC = 15, DOORC = 16,
+    FIRE = 17, TELEPORT = 18,
+    SWITCHA = 19, OPENA = 20, SWITCHB = 21, OPENB = 22, SWITCHC = 23, OPENC = 24,
+};
+
+extern uint8_t block[ROWS][COLS];
+extern uint8_t blpics[BLOCKTYPES][10][10];
+
+void getblocks();
+void drawblock(uint8_t pic, int16_t x, int16_t y, uint8_t edit);
+void showlevel(uint8_t edit);
+void getlevel(const char* levelfile);
+// A level letter as the loaders store it: 'a' ... 'y' give 0 ... 24, anything else an empty cell.
+uint8_t levelcell(char letter);
+
+void gamepal();
+void burnfire();
+void teleportlight();
+
+void resetlevel();
+
+void reset_level_globals();  // load-time values, for tests

@@ -1,0 +1,35 @@
+// Stands in for the mouse driver behind interrupt 33h, functions 0 (reset and status), 3
+// (position and buttons) and 7 (horizontal range). Called by the editor; the backends set the
+// pointer and the buttons.
+#pragma once
+#include <cstdint>
+
+namespace platform {
+
+// The register record passed to and returned by an interrupt call.
+struct Regs {
+    uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, cflag = 0, flags = 0;
+};
+
+class Mouse {
+public:
+    // int 33h with the function in r.ax. Function 3 is an input point.
+    void interrupt(Regs& r);
+
+    // Backend side.
+    void set_installed(bool installed) { installed_ = installed; }
+    bool installed() const { return installed_; }
+    void set_position(int x, int y) { x_ = x; y_ = y; }
+    void set_buttons(uint16_t bits) { buttons_ = bits; }  // bit 0 left, 1 right, 2 middle
+    uint16_t buttons() const { return buttons_; }
+    // Every mode set gives the pointer the whole screen again.
+    void reset_range(int max_x) { min_x_ = 0; max_x_ = max_x; }
+
+private:
+    bool installed_ = true;
+    int x_ = 0, y_ = 0;
+    uint16_t buttons_ = 0;
+    int min_x_ = 0, max_x_ = 639;
+};
+
+}  // namespace platform

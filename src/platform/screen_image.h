@@ -1,0 +1,27 @@
+// The screen as a person sees it, as 8-bit RGB: 320 x 200 through the DAC in graphics mode
+// (6-bit values widened as (v * 255 + 31) / 63), or the text buffer drawn with the 8 x 16 font in
+// 9 x 16 cells (720 x 400) in text mode. Shared by the headless shots, the window and the tools.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Video;
+class Console;
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3, row-major
+};
+
+uint8_t widen6(uint8_t v);
+
+// `cursor_on`: draw the text cursor (when the console shows it) in this blink phase.
+Image render_screen(const Video& video, const Console& console, bool cursor_on);
+
+// Writes an RGB image as PNG; false when the file cannot be written.
+bool write_png(const std::string& path, const Image& image);
+
+}  // namespace platform
