@@ -38,6 +38,11 @@ extern uint8_t ext;        // game-end code: 0 playing, 1 exit, 2 fallen out, 3 
 // top-left corner; outside the grid reads as empty.
 uint8_t probe(int a, int b);
 
+// Steps 3 to 10 of a game frame: the burn countdown, move, ground test, exit test and the
+// controls for the held arrow keys. The game loop runs it between choosing the sprite frame
+// and drawing; the level tools run it to search a level.
+void physics_frame();
+
 void lockdoors(uint8_t k);
 void opendoors(uint8_t k);
 
