@@ -41,8 +41,9 @@ public:
     // echoed; Backspace and the left arrow erase; Enter ends. Byte 1 gets the count, the text
     // from byte 2 is terminated by a 0.
     void read_line(char* buffer);
-    // One line from standard input, echoed, ended by Enter: the whole line is read (up to the
-    // 127 characters a DOS line holds); its first size - 1 characters are stored, terminated.
+    // One line from standard input, echoed, ended by Enter (echoed as CR LF): the whole line is
+    // read with the same editing (up to the 127 characters a DOS line holds); its first
+    // size - 1 characters are stored, terminated.
     void read_stdin_line(char* out, std::size_t size);
 
     // Called by the video mode set: window size follows the mode, cursor homed.
@@ -50,6 +51,8 @@ public:
     int window_cols() const;
 
 private:
+    // Reads keys up to Enter with echo and erase, storing at most max_chars; the count read.
+    std::size_t edit_line(char* text, std::size_t max_chars);
     void put_glyph(uint8_t ch);
     void newline();
     void scroll();

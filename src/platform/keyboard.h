@@ -4,9 +4,12 @@
 // and by the backends, which send scan-code bytes as a PC keyboard would.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <deque>
 
 namespace platform {
+
+class Machine;
 
 using InterruptHandler = void (*)();
 
@@ -14,7 +17,10 @@ class Keyboard {
 public:
     static constexpr std::size_t buffer_size = 15;  // keys the BIOS buffer holds
 
+    explicit Keyboard(Machine& machine) : machine_(machine) {}
+
     // A byte arrives from the keyboard: latched in port 60h, then vector 9 is raised once.
+    // Handlers work on the current machine (pc()), so send to the current one.
     void send(uint8_t byte);
 
     uint8_t port60() const { return port60_; }
@@ -24,9 +30,10 @@ public:
     InterruptHandler getvect() const { return vector9_; }
     void setvect(InterruptHandler handler) { vector9_ = handler; }
 
-    // The system handler: what vector 9 points at when the machine starts. Reads port 60h and
-    // turns make codes into 16-bit BIOS codes (scan code high, character low; US layout with
-    // Shift and Caps Lock; grey keys give character 00h) in the key buffer.
+    // The system handler: what vector 9 points at when the machine starts. Reads port 60h of the
+    // current machine and turns make codes into 16-bit BIOS codes (scan code high, character low;
+    // US layout with Shift and Caps Lock; grey keys give character 00h, the keypad's Enter E00Dh)
+    // in the key buffer, then acknowledges the interrupt.
     static void system_handler();
 
     // int 16h function 01h: is a key waiting (nothing removed). An input point.
@@ -41,12 +48,14 @@ public:
 private:
     void system_byte(uint8_t byte);
 
+    Machine& machine_;
     uint8_t port60_ = 0;
     unsigned eoi_count_ = 0;
     InterruptHandler vector9_ = &Keyboard::system_handler;
     std::deque<uint16_t> buffer_;
     bool e0_ = false;
-    bool lshift_ = false, rshift_ = false, caps_ = false;
+    bool lshift_ = false, rshift_ = false;
+    bool caps_ = false, caps_held_ = false;  // Caps Lock toggles once per press, not per repeat
 };
 
 }  // namespace platform

@@ -26,6 +26,10 @@ public:
     Console console;
     FileSystem files;
 
+    // int 10h function 00h as a whole: the adapter's mode set, the console's window and cursor,
+    // the mouse driver's horizontal range (320 or 640 pixels wide).
+    void set_mode(uint8_t mode);
+
     // The backend in charge; a QuietBackend until one is attached.
     Backend& backend() { return *backend_; }
     void attach(Backend& backend) { backend_ = &backend; }
@@ -38,7 +42,8 @@ private:
     Backend* backend_ = &quiet_;
 };
 
-// The current machine.
+// The current machine: the one of the innermost live MachineScope, else one made on first use
+// that lives for the rest of the process.
 Machine& pc();
 
 // Makes a fresh machine current for its lifetime and puts the previous one back afterwards.

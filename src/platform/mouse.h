@@ -11,9 +11,16 @@ struct Regs {
     uint16_t ax = 0, bx = 0, cx = 0, dx = 0, si = 0, di = 0, cflag = 0, flags = 0;
 };
 
+class Machine;
+
 class Mouse {
 public:
-    // int 33h with the function in r.ax. Function 3 is an input point.
+    explicit Mouse(Machine& machine) : machine_(machine) {}
+
+    // int 33h with the function in r.ax: 0 (AX = FFFFh, BX = 3 buttons when installed), 3 (BX
+    // buttons, CX x within the horizontal range, DX y within 0 ... 199; an input point), 7 (CX
+    // minimum, DX maximum of the horizontal range). Without a driver only function 0 answers
+    // (AX = 0); the other calls leave the registers as they were.
     void interrupt(Regs& r);
 
     // Backend side.
@@ -24,8 +31,11 @@ public:
     uint16_t buttons() const { return buttons_; }
     // Every mode set gives the pointer the whole screen again.
     void reset_range(int max_x) { min_x_ = 0; max_x_ = max_x; }
+    int min_x() const { return min_x_; }
+    int max_x() const { return max_x_; }
 
 private:
+    Machine& machine_;
     bool installed_ = true;
     int x_ = 0, y_ = 0;
     uint16_t buttons_ = 0;

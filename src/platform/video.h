@@ -27,8 +27,9 @@ public:
 
     Video();
 
-    // int 10h AH = 00h: set the mode. Clears video memory and the text buffer, loads the
-    // adapter's default 256-colour palette, homes the BIOS cursor (the console is told).
+    // The adapter's part of int 10h AH = 00h: set the mode (13h, anything else is text mode 03h).
+    // Clears video memory and the text buffer, loads the adapter's default 256-colour palette and
+    // resets the DAC's index state. Machine::set_mode also tells the console and the mouse.
     void set_mode(uint8_t mode);
     uint8_t mode() const { return mode_; }
 

@@ -1,0 +1,111 @@
+#include "platform/screen_image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/console.h"
+#include "platform/fonts.h"
+#include "platform/video.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int cell_w = 9, cell_h = 16;
+constexpr int cursor_rows[] = {13, 14};
+
+void put_rgb(Image& img, int x, int y, Rgb6 c) {
+    uint8_t* p = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
+    p[0] = widen6(c.r);
+    p[1] = widen6(c.g);
+    p[2] = widen6(c.b);
+}
+
+Image render_graphics(const Video& video) {
+    Image img{Video::width, Video::height, {}};
+    img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+    const uint8_t* mem = video.memory();
+    for (int y = 0; y < img.height; ++y) {
+        for (int x = 0; x < img.width; ++x) {
+            put_rgb(img, x, y, video.dac(mem[y * Video::width + x]));
+        }
+    }
+    return img;
+}
+
+Image render_text(const Video& video, const Console& console, bool cursor_on) {
+    // The text mode shows the 16 colours of the attribute byte, not the DAC's 256.
+    const auto& ega = Video::default_palette();
+    Image img{Video::text_cols * cell_w, Video::text_rows * cell_h, {}};
+    img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+    for (int row = 0; row < Video::text_rows; ++row) {
+        for (int col = 0; col < Video::text_cols; ++col) {
+            const TextCell& cell = video.text(col, row);
+            const Rgb6 fg = ega[cell.attr & 15], bg = ega[(cell.attr >> 4) & 7];
+            const uint8_t* glyph = glyph16(cell.ch);
+            // Line-drawing characters continue into the ninth column; the rest leave it blank.
+            const bool line_char = cell.ch >= 0xC0 && cell.ch <= 0xDF;
+            for (int y = 0; y < cell_h; ++y) {
+                for (int x = 0; x < cell_w; ++x) {
+                    const int bit = x < 8 ? x : (line_char ? 7 : -1);
+                    const bool lit = bit >= 0 && (glyph[y] & (0x80 >> bit));
+                    put_rgb(img, col * cell_w + x, row * cell_h + y, lit ? fg : bg);
+                }
+            }
+        }
+    }
+    if (cursor_on && console.cursor_visible()) {
+        const int col = console.cursor_col() - 1, row = console.cursor_row() - 1;
+        const Rgb6 fg = ega[video.text(col, row).attr & 15];
+        for (int y : cursor_rows) {
+            for (int x = 0; x < cell_w; ++x) {
+                put_rgb(img, col * cell_w + x, row * cell_h + y, fg);
+            }
+        }
+    }
+    return img;
+}
+
+}  // namespace
+
+uint8_t widen6(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+
+Image render_screen(const Video& video, const Console& console, bool cursor_on) {
+    return video.mode() == Video::graphics_mode ? render_graphics(video)
+                                                : render_text(video, console, cursor_on);
+}
+
+bool write_png(const std::string& path, const Image& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
+        return false;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+    if (!file) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y) {
+        png_write_row(png, &image.rgb[static_cast<std::size_t>(y) * image.width * 3]);
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file.release()) == 0;
+}
+
+}  // namespace platform
