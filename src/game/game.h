@@ -9,6 +9,8 @@ extern uint8_t levelnumber;
 
 void play();
 void external_level();
+// The sprite frame to show in this game frame, from the state the previous frame left.
+uint8_t choosepic();
 
 void ts(uint8_t pass, char a, char b, char c, char d);
 void adjcgets(char* p);
