@@ -99,7 +99,7 @@ function(read_font path rows out)
     else()
       if(NOT line MATCHES "^[.#][.#][.#][.#][.#][.#][.#][.#]$")
         font_error("${path}" ${number}
-          "row ${count} of char ${code}: expected 8 of '.' and '#', found \"${line}\"")
+          "char ${code}: expected a row of 8 '.' and '#', found \"${line}\"")
       endif()
       row_byte("${line}" byte)
       list(APPEND bytes ${byte})
