@@ -1,0 +1,100 @@
+#include "platform/headless/command_line.h"
+
+#include <charconv>
+
+namespace platform::headless {
+namespace {
+
+struct Bad {
+    std::string message;
+};
+
+// Hands out the words one by one, and the value words an option needs.
+class Words {
+public:
+    explicit Words(const std::vector<std::string_view>& args) : args_(args) {}
+    bool done() const { return i_ == args_.size(); }
+    std::string_view next() { return args_[i_++]; }
+    std::string_view value(std::string_view option, const char* what) {
+        if (done()) throw Bad{std::string(option) + " needs " + what};
+        return next();
+    }
+    uint32_t number(std::string_view option, const char* what, uint32_t low, uint32_t high) {
+        std::string_view word = value(option, what);
+        uint32_t n = 0;
+        auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
+        if (ec != std::errc() || end != word.data() + word.size() || n < low || n > high) {
+            throw Bad{std::string(option) + ": bad " + what + " '" + std::string(word) + "' (" +
+                      std::to_string(low) + " to " + std::to_string(high) + ")"};
+        }
+        return n;
+    }
+
+private:
+    const std::vector<std::string_view>& args_;
+    std::size_t i_ = 0;
+};
+
+}  // namespace
+
+std::variant<Options, OptionsError> parse_options(const std::vector<std::string_view>& args) {
+    Options o;
+    Words words(args);
+    try {
+        while (!words.done()) {
+            std::string_view w = words.next();
+            if (w == "--headless") {
+                o.headless = true;
+            } else if (w == "--script") {
+                o.script = words.value(w, "a file name");
+            } else if (w == "--no-mouse") {
+                o.no_mouse = true;
+            } else if (w == "--record") {
+                o.record = words.value(w, "a file name");
+            } else if (w == "--fullscreen") {
+                o.fullscreen = true;
+            } else if (w == "--scale") {
+                o.scale = static_cast<int>(words.number(w, "scale", 1, 16));
+            } else if (w == "--integer") {
+                o.integer = true;
+            } else if (w == "--repeat") {
+                o.repeat_delay = words.number(w, "delay", 0, 10000);
+                o.repeat_interval = words.number(w, "interval", 1, 10000);
+            } else if (w == "--help" || w == "-h") {
+                o.help = true;
+            } else if (w == "--version") {
+                o.version = true;
+            } else if (w.starts_with("-")) {
+                throw Bad{"unknown option '" + std::string(w) + "'"};
+            } else {
+                throw Bad{"unexpected argument '" + std::string(w) + "'"};
+            }
+        }
+    } catch (const Bad& bad) {
+        return OptionsError{bad.message};
+    }
+    if (o.headless && !o.record.empty()) {
+        return OptionsError{"--record records a session in the window; it cannot run headless"};
+    }
+    return o;
+}
+
+std::string usage() {
+    return "Usage: voltrim [options]\n"
+           "\n"
+           "Plays in a window unless --headless is given. The game reads its data files from\n"
+           "the current directory and writes the levels made in the editor there.\n"
+           "\n"
+           "  --headless                run without a window, on a virtual clock, with --script\n"
+           "  --script FILE             play the input of a script (in the window too)\n"
+           "  --no-mouse                run with no mouse driver installed\n"
+           "  --record FILE             write every input of the session as a script\n"
+           "  --fullscreen              start in fullscreen (Alt+Enter switches)\n"
+           "  --scale N                 window size N x 320 x 240\n"
+           "  --integer                 scale by whole multiples only\n"
+           "  --repeat DELAY INTERVAL   key repeat in ms (default 500 92)\n"
+           "  --help                    show this text\n"
+           "  --version                 show the version\n";
+}
+
+}  // namespace platform::headless

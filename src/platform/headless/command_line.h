@@ -1,0 +1,35 @@
+// The program's command line: which backend runs the PC and how. Kept apart from the entry point
+// so that a test can check it.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform::headless {
+
+struct Options {
+    bool headless = false;   // --headless: virtual clock, no window
+    std::string script;      // --script FILE
+    bool no_mouse = false;   // --no-mouse: no mouse driver installed
+    std::string record;      // --record FILE: write the session's input as a script
+    bool fullscreen = false; // --fullscreen
+    int scale = 0;           // --scale N: window size N x 320 x 240 (0: the default size)
+    bool integer = false;    // --integer: whole multiples only
+    uint32_t repeat_delay = 500, repeat_interval = 92;  // --repeat DELAY INTERVAL
+    bool help = false;       // --help
+    bool version = false;    // --version
+};
+
+struct OptionsError {
+    std::string message;
+};
+
+// The words after the program's name.
+std::variant<Options, OptionsError> parse_options(const std::vector<std::string_view>& args);
+
+// The text --help prints.
+std::string usage();
+
+}  // namespace platform::headless

@@ -1,0 +1,47 @@
+// A headless script: the input a run receives and the dumps it writes, each at a schedule time.
+// The reader checks the whole text before anything runs; it is a pure function of the text, so a
+// fuzzer or a tool can call it alone. The format is public (docs in the README): extend it only by
+// adding commands.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace platform::headless {
+
+enum class Command : uint8_t { press, release, tap, type, repeat, mouse, button, shot, text, state };
+
+// One line that does something (`wait` lines only move the schedule time; blank lines and
+// comments are dropped).
+struct ScriptLine {
+    Command command = Command::press;
+    int number = 0;   // line in the file, from 1
+    uint64_t at = 0;  // schedule time S, ms from the start of the run
+
+    KeyCode key;                  // press, release, tap
+    std::vector<TypedKey> typed;  // type: one key per character
+    bool repeat_on = true;        // repeat: false for `repeat off`
+    uint32_t delay = 0, interval = 0;
+    int x = 0, y = 0;             // mouse
+    uint16_t button = 0;          // button: its bit in the driver's button state
+    bool down = false;            // button: down or up
+    std::string file;             // shot, text, state
+};
+
+struct Script {
+    std::vector<ScriptLine> lines;  // in file order, so in time order
+    uint64_t end = 0;               // the final schedule time (after a trailing wait)
+};
+
+struct ScriptError {
+    int line = 0;  // from 1
+    std::string message;
+};
+
+std::variant<Script, ScriptError> read_script(std::string_view text);
+
+}  // namespace platform::headless
