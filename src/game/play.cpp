@@ -7,6 +7,7 @@
 #include "input/console.h"
 #include "input/keyboard.h"
 #include "level/level.h"
+#include "platform/bios.h"
 #include "player/sbdr.h"
 #include "video/graph.h"
 
@@ -124,12 +125,12 @@ void play() {
     } else if (ext == 1) {
         // Finishing level k + 1 opens the next one; an external level leaves the password alone.
         if (levelnumber != 9) std::strcpy(pw, allpws[levelnumber + 1]);
-    } else {
+    } else if (ext == 0) {
         sb.drawr(5, whole(sb.x), whole(sb.y));
     }
     showlevel(0);
     delay(2000);
     endgraph();
-    // The system handler sees the last keyboard byte once more, as an interrupt would hand it over.
-    oldhandler();
+    // The system handler sees the last keyboard byte once more, called as an interrupt would be.
+    platform::call_handler(oldhandler);
 }
