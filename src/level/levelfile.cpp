@@ -8,7 +8,7 @@ uint8_t levelcell(char letter) {
     uint8_t type = static_cast<uint8_t>(static_cast<uint8_t>(letter) - 97);
     // The player code and the picture table know only types 0 ... 24; anything else a file
     // may hold is read as an empty cell.
-    return type < BLOCKTYPES ? type : EMPTY;
+    return type < BLOCKTYPES ? type : uint8_t{EMPTY};
 }
 
 void getlevel(const char* levelfile) {
