@@ -20,7 +20,8 @@ public:
         return next();
     }
     uint32_t number(std::string_view option, const char* what, uint32_t low, uint32_t high) {
-        std::string_view word = value(option, what);
+        if (done()) throw Bad{std::string(option) + " needs a number (" + what + ")"};
+        std::string_view word = next();
         uint32_t n = 0;
         auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), n);
         if (ec != std::errc() || end != word.data() + word.size() || n < low || n > high) {

@@ -1,0 +1,142 @@
+// The script reader: what each kind of line becomes, and the one message a bad line gives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/script.h"
+
+using platform::KeyCode;
+using namespace platform::headless;
+
+namespace {
+
+Script read_ok(std::string_view text) {
+    auto result = read_script(text);
+    if (auto* error = std::get_if<ScriptError>(&result)) {
+        ADD_FAILURE() << "line " << error->line << ": " << error->message;
+        return {};
+    }
+    return std::get<Script>(result);
+}
+
+TEST(HeadlessScript, LinesGetTheirScheduleTimeInFileOrder) {
+    Script s = read_ok(
+        "# a comment\n"
+        "\n"
+        "   # an indented comment\n"
+        "tap a\r\n"
+        "wait 30\n"
+        "press Up\n"
+        "release kp8\n"
+        "wait 0\n"
+        "wait 12\n"
+        "state s.json\n"
+        "wait 100\n");
+    ASSERT_EQ(s.lines.size(), 4u);
+    EXPECT_EQ(s.end, 142u);
+
+    EXPECT_EQ(s.lines[0].command, Command::tap);
+    EXPECT_EQ(s.lines[0].at, 0u);
+    EXPECT_EQ(s.lines[0].number, 4);
+    EXPECT_EQ(s.lines[0].key, (KeyCode{0x1E, false}));
+
+    EXPECT_EQ(s.lines[1].command, Command::press);
+    EXPECT_EQ(s.lines[1].at, 30u);
+    EXPECT_EQ(s.lines[1].key, (KeyCode{0x48, true}));
+    EXPECT_EQ(s.lines[2].command, Command::release);
+    EXPECT_EQ(s.lines[2].at, 30u);
+    EXPECT_EQ(s.lines[2].key, (KeyCode{0x48, false}));
+
+    EXPECT_EQ(s.lines[3].command, Command::state);
+    EXPECT_EQ(s.lines[3].at, 42u);
+    EXPECT_EQ(s.lines[3].number, 10);
+    EXPECT_EQ(s.lines[3].file, "s.json");
+}
+
+TEST(HeadlessScript, ArgumentsOfEachCommand) {
+    Script s = read_ok(
+        "repeat 250 33\n"
+        "repeat off\n"
+        "mouse 125 -3\n"
+        "button middle down\n"
+        "button left up\n"
+        "shot a.png\n"
+        "text\tb.txt\n");
+    ASSERT_EQ(s.lines.size(), 7u);
+    EXPECT_EQ(s.lines[0].command, Command::repeat);
+    EXPECT_TRUE(s.lines[0].repeat_on);
+    EXPECT_EQ(s.lines[0].delay, 250u);
+    EXPECT_EQ(s.lines[0].interval, 33u);
+    EXPECT_FALSE(s.lines[1].repeat_on);
+    EXPECT_EQ(s.lines[2].x, 125);
+    EXPECT_EQ(s.lines[2].y, -3);
+    EXPECT_EQ(s.lines[3].button, 4);
+    EXPECT_TRUE(s.lines[3].down);
+    EXPECT_EQ(s.lines[4].button, 1);
+    EXPECT_FALSE(s.lines[4].down);
+    EXPECT_EQ(s.lines[5].command, Command::shot);
+    EXPECT_EQ(s.lines[5].file, "a.png");
+    EXPECT_EQ(s.lines[6].command, Command::text);
+    EXPECT_EQ(s.lines[6].file, "b.txt");
+}
+
+TEST(HeadlessScript, TypeTakesTheRestOfTheLineAfterOneBlank) {
+    Script s = read_ok("type  Hi there?\n");
+    ASSERT_EQ(s.lines.size(), 1u);
+    const auto& typed = s.lines[0].typed;
+    // A blank, then "Hi there?": the second blank after the command is typed.
+    ASSERT_EQ(typed.size(), 10u);
+    EXPECT_EQ(typed[0].key, (KeyCode{0x39, false}));
+    EXPECT_FALSE(typed[0].shift);
+    EXPECT_EQ(typed[1].key, (KeyCode{0x23, false}));  // H
+    EXPECT_TRUE(typed[1].shift);
+    EXPECT_FALSE(typed[2].shift);                     // i
+    EXPECT_EQ(typed[9].key, (KeyCode{0x35, false}));  // ? on the / key
+    EXPECT_TRUE(typed[9].shift);
+}
+
+struct BadLine {
+    const char* script;
+    int line;
+    const char* message;
+};
+
+class HeadlessScriptBad : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(HeadlessScriptBad, StopsAtTheLineWithItsReason) {
+    const BadLine& c = GetParam();
+    auto result = read_script(c.script);
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(result)) << c.script;
+    const ScriptError& e = std::get<ScriptError>(result);
+    EXPECT_EQ(e.line, c.line);
+    EXPECT_EQ(e.message, c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HeadlessScriptBad,
+    ::testing::Values(
+        BadLine{"tap a\njump 3\n", 2, "unknown command 'jump'"},
+        BadLine{"Wait 30\n", 1, "unknown command 'Wait'"},
+        BadLine{"\n# c\npress shift\n", 3, "unknown key 'shift'"},
+        BadLine{"tap\n", 1, "missing key name"},
+        BadLine{"tap a b\n", 1, "unexpected 'b'"},
+        BadLine{"wait\n", 1, "missing number of milliseconds"},
+        BadLine{"wait 3O\n", 1, "bad number '3O'"},
+        BadLine{"wait -5\n", 1, "bad number '-5'"},
+        BadLine{"wait 99999999999\n", 1, "bad number '99999999999'"},
+        BadLine{"mouse 10\n", 1, "missing mouse position"},
+        BadLine{"mouse 10 y\n", 1, "bad number 'y'"},
+        BadLine{"mouse 40000 0\n", 1, "bad number '40000'"},
+        BadLine{"button up down\n", 1, "bad button 'up' (left, right or middle)"},
+        BadLine{"button left pressed\n", 1, "bad button state 'pressed' (down or up)"},
+        BadLine{"button left\n", 1, "missing button and state"},
+        BadLine{"shot\n", 1, "missing file name"},
+        BadLine{"text\n", 1, "missing file name"},
+        BadLine{"state a b\n", 1, "unexpected 'b'"},
+        BadLine{"repeat 500\n", 1, "missing repeat delay and interval (or off)"},
+        BadLine{"repeat 500 0\n", 1, "the repeat interval must be at least 1 ms"},
+        BadLine{"type\n", 1, "missing text to type"},
+        BadLine{"type \n", 1, "missing text to type"},
+        BadLine{"type caf\xc3\xa9\n", 1, "cannot type the character C3h"}));
+
+}  // namespace
