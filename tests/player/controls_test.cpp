@@ -9,6 +9,35 @@ bool inset(uint8_t t, std::initializer_list<uint8_t> set) {
     return std::find(set.begin(), set.end(), t) != set.end();
 }
 
+TEST_F(PlayerTest, ProbeTruncatesTowardZeroAndReadsEmptyOffTheGrid) {
+    struct Case {
+        float x, y;
+        int a, b;
+        int row, col;  // -1: off the grid
+    } cases[] = {
+        {100.0f, 50.0f, 0, 0, 5, 10},
+        {100.0f, 50.0f, 9, 9, 5, 10},
+        {100.0f, 50.0f, 10, 10, 6, 11},
+        {100.0f, 0.5f, -1, 0, 0, 10},    // -0.05 lies in row 0
+        {100.0f, 0.0f, -10, 0, -1, 0},   // -1.0 is row -1
+        {-9.5f, 50.0f, 0, 0, 5, 0},
+        {-10.0f, 50.0f, 0, 0, -1, 0},
+        {310.0f, 190.0f, 9, 9, 19, 31},
+        {310.0f, 190.0f, 10, 9, -1, 0},
+        {310.0f, 190.0f, 9, 10, -1, 0},
+    };
+    for (int row = 0; row < ROWS; row++) {
+        for (int col = 0; col < COLS; col++) {
+            block[row][col] = 1 + (row * COLS + col) % 24;
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "+" << c.b << ", " << c.y << "+" << c.a);
+        place(c.x, c.y);
+        EXPECT_EQ(probe(c.a, c.b), c.row < 0 ? 0 : block[c.row][c.col]);
+    }
+}
+
 TEST_F(PlayerTest, PushSpeedStopsJustPastTwo) {
     for (int i = 0; i < 20; i++) {
         sb.right();
@@ -119,6 +148,7 @@ TEST_F(PlayerTest, LandingSnapsOntoTheCellRow) {
         {24.3f, 0, 20.0f, 0.0f},
         {19.05f, 1, 19.05f, (float)(-1.0f - 0.2)},
         {19.95f, 1, 19.95f, (float)(-1.0f - 0.2)},
+        {29.5f, 0, 30.0f, 0.0f},  // within a pixel of the next multiple of 10: onto it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);

@@ -88,7 +88,7 @@ TEST_F(PlayerTest, KeysAndSwitchesActOnTheirOwnLetter) {
             for (int l = 0; l < 3; l++) {
                 uint8_t closed = DOORA + 2 * l, open = OPENA + 2 * l;
                 bool mine = l == letter;
-                EXPECT_EQ(block[15][2 * l], is_key && mine ? EMPTY : closed);
+                EXPECT_EQ(block[15][2 * l], is_key && mine ? uint8_t{EMPTY} : closed);
                 EXPECT_EQ(block[15][2 * l + 1], !is_key && mine ? closed : open);
                 EXPECT_EQ(pixel(20 * l + 5, 155), is_key && mine ? 0 : 77);
             }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "player_test.h"
+#include "video/graph.h"
 
 namespace {
 
