@@ -61,7 +61,9 @@ TEST_P(FontTest, RightColumnAndLastTextModeRowStayDark) {
             EXPECT_EQ(row & 1, 0) << "'" << char(c) << "' lights the right column:\n"
                                   << picture(font, static_cast<uint8_t>(c));
         }
-        if (font.rows == 16) EXPECT_EQ(rows[15], 0) << "'" << char(c) << "' lights row 15";
+        if (font.rows == 16) {
+            EXPECT_EQ(rows[15], 0) << "'" << char(c) << "' lights row 15";
+        }
     }
 }
 
@@ -83,9 +85,11 @@ TEST_P(FontTest, UnprintableCodesShowAsFullCellsExceptZeroAnd255) {
     const struct {
         uint8_t ch;
         uint8_t fill;
-    } cases[] = {{0, 0x00}, {1, 0xff}, {7, 0xff}, {31, 0xff}, {127, 0xff}, {128, 0xff}, {254, 0xff}, {255, 0x00}};
+    } cases[] = {{0, 0x00},   {1, 0xff},   {7, 0xff},   {31, 0xff},
+                 {127, 0xff}, {128, 0xff}, {254, 0xff}, {255, 0x00}};
     for (const auto& c : cases) {
-        EXPECT_EQ(rows_of(font, c.ch), std::vector<uint8_t>(font.rows, c.fill)) << "code " << int(c.ch);
+        EXPECT_EQ(rows_of(font, c.ch), std::vector<uint8_t>(font.rows, c.fill))
+            << "code " << int(c.ch);
     }
 }
 
@@ -96,7 +100,9 @@ INSTANTIATE_TEST_SUITE_P(Fonts, FontTest, ::testing::ValuesIn(k_fonts),
 class FontGeneratorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (std::system("cmake --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no cmake on PATH";
+        if (std::system("cmake --version > /dev/null 2>&1") != 0) {
+            GTEST_SKIP() << "no cmake on PATH";
+        }
         std::istringstream in(vtest::read_file(vtest::data_dir() / "fonts" / "font8x8.txt"));
         for (std::string line; std::getline(in, line);) lines_.push_back(line);
         ASSERT_EQ(lines_.size(), 95u * 9u);
@@ -105,11 +111,15 @@ protected:
     // Runs the generator on `font8x8` (and the shipped 8x16 font); returns whether it succeeded.
     bool generate(const std::string& font8x8, const std::string& output) {
         vtest::write_file(scratch_.path() / "font8x8.txt", font8x8);
-        std::string command = "cmake -DFONT8='" + (scratch_.path() / "font8x8.txt").string() +
-                              "' -DFONT16='" + (vtest::data_dir() / "fonts" / "font8x16.txt").string() +
-                              "' -DOUTPUT='" + (scratch_.path() / output).string() + "' -P '" +
-                              VOLTRIM_SOURCE_DIR + "/cmake/generate_fonts.cmake' > '" +
-                              (scratch_.path() / "log.txt").string() + "' 2>&1";
+        auto quoted = [](const std::filesystem::path& p) { return "'" + p.string() + "'"; };
+        const std::filesystem::path source = VOLTRIM_SOURCE_DIR;
+        const std::filesystem::path script = source / "cmake" / "generate_fonts.cmake";
+        std::string command =
+            "cmake -DFONT8=" + quoted(scratch_.path() / "font8x8.txt") +
+            " -DFONT16=" + quoted(vtest::data_dir() / "fonts" / "font8x16.txt") +
+            " -DOUTPUT=" + quoted(scratch_.path() / output) +
+            " -P " + quoted(script) +
+            " > " + quoted(scratch_.path() / "log.txt") + " 2>&1";
         bool ok = std::system(command.c_str()) == 0;
         log_ = vtest::read_file(scratch_.path() / "log.txt");
         return ok;
@@ -153,7 +163,8 @@ TEST_F(FontGeneratorTest, MalformedDrawingStopsTheBuildNamingTheLine) {
             lines.resize(c.line - 1);
         }
         EXPECT_FALSE(generate(joined(lines), "fonts.cpp")) << c.expected;
-        EXPECT_NE(log_.find(c.expected), std::string::npos) << "expected: " << c.expected << "\nlog:\n" << log_;
+        EXPECT_NE(log_.find(c.expected), std::string::npos)
+            << "expected: " << c.expected << "\nlog:\n" << log_;
     }
 }
 
@@ -166,7 +177,8 @@ TEST_F(FontGeneratorTest, CrLfBlankLinesAndTrailingBlanksAreAccepted) {
         loose.push_back(line + "  \t");
     }
     ASSERT_TRUE(generate(joined(loose, "\r\n"), "loose.cpp")) << log_;
-    EXPECT_EQ(vtest::read_file(scratch_.path() / "plain.cpp"), vtest::read_file(scratch_.path() / "loose.cpp"));
+    EXPECT_EQ(vtest::read_file(scratch_.path() / "plain.cpp"),
+              vtest::read_file(scratch_.path() / "loose.cpp"));
 }
 
 }  // namespace
