@@ -1,0 +1,142 @@
+// A small scripted backend for the editor's tests: actions on the machine at virtual times,
+// carried out at the program's input points. A wait moves the clock; a blocking read, or a mouse
+// read repeated with nothing in between (a drag), jumps to the next action; once every action is
+// done and the clock has passed the end, the run ends.
+#pragma once
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/editor.h"
+#include "level/level.h"
+#include "platform/keys.h"
+#include "support/fixture.h"
+
+namespace etest {
+
+class ScriptBackend final : public platform::Backend {
+public:
+    using Action = std::function<void()>;
+
+    void at(uint64_t ms, Action action) {
+        actions_.push_back({ms, std::move(action)});
+        if (ms + linger > end_) end_ = ms + linger;
+    }
+
+    void wait(uint32_t ms) override {
+        clock_ += ms;
+        last_ = std::nullopt;
+        run_due();
+        if (next_ == actions_.size() && clock_ >= end_) throw platform::RunEnded{};
+    }
+    void poll(platform::InputPoint point) override {
+        if (!run_due() && last_ == point) jump();
+        last_ = point;
+    }
+    void block(platform::InputPoint) override {
+        last_ = std::nullopt;
+        if (!run_due()) jump();
+    }
+    uint64_t now_ms() const override { return clock_; }
+
+    // How long the editor goes on after the last action before the run is ended.
+    static constexpr uint64_t linger = 20;
+
+private:
+    struct Timed {
+        uint64_t at;
+        Action action;
+    };
+    bool run_due() {
+        bool any = false;
+        while (next_ < actions_.size() && actions_[next_].at <= clock_) {
+            actions_[next_++].action();
+            any = true;
+        }
+        return any;
+    }
+    void jump() {
+        if (next_ == actions_.size()) throw platform::RunEnded{};
+        if (actions_[next_].at > clock_) clock_ = actions_[next_].at;
+        run_due();
+    }
+
+    std::vector<Timed> actions_;  // in the order given, times not decreasing
+    std::size_t next_ = 0;
+    uint64_t clock_ = 0, end_ = 0;
+    std::optional<platform::InputPoint> last_;
+};
+
+// A fresh machine driven by a ScriptBackend, with an empty grid and block pictures in which every
+// pixel of picture k has colour 100 + k, so a test can tell the cells apart on the screen.
+class EditorTest : public vtest::MachineTest {
+protected:
+    EditorTest() {
+        machine().attach(script_);
+        std::memset(block, 0, sizeof block);
+        for (int k = 0; k < BLOCKTYPES; k++) std::memset(blpics[k], 100 + k, sizeof blpics[k]);
+    }
+
+    void mouse(uint64_t ms, int x, int y) {
+        script_.at(ms, [this, x, y] { machine().mouse.set_position(x, y); });
+    }
+    void buttons(uint64_t ms, uint16_t bits) {
+        script_.at(ms, [this, bits] { machine().mouse.set_buttons(bits); });
+    }
+    // Taps the named key ("esc", "f3", "enter" ...); a single character is typed, with Shift
+    // where it needs it ("?", "E").
+    void tap(uint64_t ms, const std::string& name) {
+        if (name.size() == 1) return type(ms, name, false);
+        script_.at(ms, [this, name] {
+            auto key = platform::key_by_name(name);
+            ASSERT_TRUE(key) << name;
+            send(*key, false);
+            send(*key, true);
+        });
+    }
+    // Types the text as key taps, one a millisecond from `ms` on, Shift held for capitals, then
+    // Enter if asked. One at a time, so a long line never fills the BIOS key buffer.
+    void type(uint64_t ms, const std::string& text, bool enter = true) {
+        for (char c : text) {
+            script_.at(ms++, [this, c] {
+                auto typed = platform::key_for_char(c);
+                ASSERT_TRUE(typed) << c;
+                if (typed->shift) machine().keyboard.send(0x2A);
+                send(typed->key, false);
+                send(typed->key, true);
+                if (typed->shift) machine().keyboard.send(0xAA);
+            });
+        }
+        if (enter) {
+            script_.at(ms, [this] {
+                send(*platform::key_by_name("enter"), false);
+                send(*platform::key_by_name("enter"), true);
+            });
+        }
+    }
+    void at(uint64_t ms, ScriptBackend::Action action) { script_.at(ms, std::move(action)); }
+
+    // Runs the editor; true when it returned by itself (menu answer '4' or no mouse), false when
+    // the script ran out while it was still editing.
+    bool run_edit() {
+        try {
+            edit();
+            return true;
+        } catch (const platform::RunEnded&) {
+            return false;
+        }
+    }
+
+    uint8_t pixel(int x, int y) { return machine().video.memory()[y * 320 + x]; }
+
+private:
+    void send(platform::KeyCode key, bool release) {
+        if (key.extended) machine().keyboard.send(0xE0);
+        machine().keyboard.send(static_cast<uint8_t>(key.scan | (release ? 0x80 : 0)));
+    }
+
+    ScriptBackend script_;
+};
+
+}  // namespace etest
