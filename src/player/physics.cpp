@@ -11,7 +11,8 @@ namespace {
 
 // The block type at the point a pixels below and b pixels right of the player's top-left corner,
 // with the cell that holds it in row, col (left alone outside the grid, which reads as empty).
-// Truncation toward zero, so -0.5 still lies in row or column 0.
+// Truncation toward zero: a point less than 10 pixels above or left of the screen still lies in
+// row or column 0.
 uint8_t probeat(int a, int b, int& row, int& col) {
     double r = ((double)sb.y + a) / 10;
     double c = ((double)sb.x + b) / 10;
