@@ -1,0 +1,76 @@
+#include <string>
+#include <vector>
+
+#include "frontend/frontend_fixture.h"
+#include "input/console.h"
+
+namespace {
+
+using ftest::FrontendTest;
+
+TEST(Intro, CcStepsThroughRedLightRedYellow) {
+    const int16_t cases[][2] = {{4, 12}, {12, 14}, {14, 4}, {7, 7}, {0, 0}, {-4, -4}, {13, 13}};
+    for (const auto& c : cases) {
+        int16_t i = c[0];
+        cc(&i);
+        EXPECT_EQ(c[1], i) << "from " << c[0];
+    }
+}
+
+TEST(Intro, BannerKeepsItsGeometry) {
+    const std::size_t lengths[8] = {66, 66, 65, 66, 66, 66, 66};
+    for (int i = 0; i < 7; i++) {
+        const std::string line = banner[i];
+        EXPECT_EQ(lengths[i], line.size()) << "line " << i + 1;
+        EXPECT_EQ(std::string(13, ' '), line.substr(0, 13)) << "line " << i + 1;
+        EXPECT_NE(' ', line[13 + line.substr(13).find_first_not_of(' ')]);
+        for (char c : line) EXPECT_TRUE(c >= 32 && c < 127) << "line " << i + 1;
+    }
+    const std::string last = banner[7];
+    EXPECT_EQ(std::string(32, ' '), last.substr(0, 32));
+    EXPECT_GT(last.size(), 32u);
+    EXPECT_LE(last.size(), 32u + 14u);
+}
+
+TEST_F(FrontendTest, IntroFlashesUntilAKeyAndConsumesIt) {
+    machine().console.write("left by DOS");
+    std::vector<int> seen;  // foreground of the banner on the screen at each wait, 0 if none
+    std::vector<bool> hidden;
+    backend.on_wait = [&](uint32_t ms) {
+        EXPECT_EQ(125u, ms);
+        seen.push_back(row(9).empty() ? 0 : attr(14, 9) & 15);
+        hidden.push_back(!machine().console.cursor_visible());
+        if (backend.waits == 1) {
+            EXPECT_EQ("left by DOS", row(1));
+        }
+        if (backend.waits == 4) keys({ftest::K_x});
+        if (backend.waits > 1) {
+            for (int i = 0; i < 8; i++) {
+                const std::string line = banner[i];
+                EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), row(8 + i));
+            }
+        }
+    };
+    intro();
+    // The key came during the fourth pass, which still printed its banner.
+    EXPECT_EQ((std::vector<int>{0, 12, 14, 4}), seen);
+    EXPECT_EQ((std::vector<bool>{true, true, true, true}), hidden);
+    EXPECT_TRUE(machine().keyboard.buffer().empty());
+    EXPECT_EQ(7, machine().console.foreground());
+    EXPECT_TRUE(machine().console.cursor_visible());
+    for (int r = 1; r <= 25; r++) EXPECT_EQ("", row(r)) << "row " << r;
+}
+
+TEST_F(FrontendTest, TypeAheadEndsTheIntroBeforeItDraws) {
+    machine().console.write("left by DOS");
+    keys({ftest::K_5, ftest::K_ENTER});
+    intro();
+    EXPECT_EQ(0u, backend.waits);
+    EXPECT_EQ("", row(1));
+    // Only the first key is the intro's; the menu gets the rest.
+    EXPECT_EQ((std::deque<uint16_t>{ftest::K_ENTER}), machine().keyboard.buffer());
+    EXPECT_EQ(7, machine().console.foreground());
+    EXPECT_TRUE(machine().console.cursor_visible());
+}
+
+}  // namespace
