@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Sets up what is missing, then builds and runs the whole test suite twice: the normal build and
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+"$root/scripts/setup.sh"
+
+# The game code never sees the window library; only src/platform/sdl may include it.
+if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]SDL' "$root"/src --include='*.h' --include='*.cpp' \
+     | grep -v "^$root/src/platform/sdl/"; then
+  echo "the files above include SDL outside src/platform/sdl" >&2
+  exit 1
+fi
+
+# Tests of the window backend need no display.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+fi
+
+run_suite() {
+  local dir=$1
+  shift
+  echo "=== $(basename "$dir")"
+  configure "$dir" "$@"
+  cmake --build "$dir" -j"$jobs"
+  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+}
+
+run_suite "$root/build"
+run_suite "$root/build-sanitize" -DVOLTRIM_SANITIZE=ON
+echo "All tests passed."
