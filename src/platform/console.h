@@ -46,7 +46,7 @@ public:
     // size - 1 characters are stored, terminated.
     void read_stdin_line(char* out, std::size_t size);
 
-    // Called by the video mode set: window size follows the mode, cursor homed.
+    // Called by Machine::set_mode: the window follows the mode (80 or 40 columns), cursor homed.
     void mode_changed();
     int window_cols() const;
 

@@ -41,7 +41,7 @@ public:
     // int 16h function 00h: wait for a key and remove it. An input point; blocks.
     uint16_t read_key();
 
-    // The buffer as it stands, for tests and the console's own reads.
+    // The buffer as it stands, for tests and tools.
     const std::deque<uint16_t>& buffer() const { return buffer_; }
     void push_key(uint16_t code);  // as the system handler stores one; dropped when full
 

@@ -31,8 +31,6 @@ public:
     uint16_t buttons() const { return buttons_; }
     // Every mode set gives the pointer the whole screen again.
     void reset_range(int max_x) { min_x_ = 0; max_x_ = max_x; }
-    int min_x() const { return min_x_; }
-    int max_x() const { return max_x_; }
 
 private:
     Machine& machine_;
