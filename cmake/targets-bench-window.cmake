@@ -1,0 +1,7 @@
+# The window's pacing benchmark (not a test: it measures real time and CPU): bench/window_pacing.
+if(TARGET vt_sdl)
+  # The window plays scripts and writes their dumps with the headless script reader and dumps.
+  target_link_libraries(vt_sdl PUBLIC vt_headless)
+  add_executable(voltrim-window-pacing ${CMAKE_SOURCE_DIR}/bench/window_pacing.cpp)
+  target_link_libraries(voltrim-window-pacing PRIVATE vt_sdl)
+endif()

@@ -1,0 +1,93 @@
+#include "platform/sdl/host_input.h"
+
+namespace platform::sdl {
+
+namespace {
+
+PcInput key_input(PcInput::Kind kind, KeyCode key) {
+    PcInput in;
+    in.kind = kind;
+    in.key = key;
+    return in;
+}
+
+}  // namespace
+
+HostInput::HostInput(uint32_t repeat_delay, uint32_t repeat_interval) {
+    typematic_.configure(true, repeat_delay, repeat_interval);
+}
+
+void HostInput::configure_repeat(bool on, uint32_t delay_ms, uint32_t interval_ms) {
+    typematic_.configure(on, delay_ms, interval_ms);
+}
+
+void HostInput::key_down(KeyCode key, uint64_t now_ms) {
+    repeats_until(now_ms);
+    if (held_.insert({key.scan, key.extended}).second) {
+        typematic_.pressed(key, now_ms);
+    }
+    queue_.push_back(key_input(PcInput::Kind::press, key));
+}
+
+void HostInput::key_up(KeyCode key) {
+    if (held_.erase({key.scan, key.extended}) == 0) {
+        return;
+    }
+    typematic_.released(key);
+    queue_.push_back(key_input(PcInput::Kind::release, key));
+}
+
+void HostInput::release_all() {
+    while (!held_.empty()) {
+        auto [scan, extended] = *held_.begin();
+        key_up(KeyCode{scan, extended});
+    }
+    for (uint16_t bit = 1; bit <= 4; bit <<= 1) {
+        if (buttons_ & bit) {
+            button(bit, false);
+        }
+    }
+}
+
+void HostInput::move(int x, int y) {
+    // Only where the pointer ends up matters to a reader of the driver, so a run of moves is one.
+    if (!queue_.empty() && queue_.back().kind == PcInput::Kind::move) {
+        queue_.back().x = x;
+        queue_.back().y = y;
+        return;
+    }
+    PcInput in;
+    in.kind = PcInput::Kind::move;
+    in.x = x;
+    in.y = y;
+    queue_.push_back(in);
+}
+
+void HostInput::button(uint16_t bit, bool down) {
+    if (((buttons_ & bit) != 0) == down) {
+        return;
+    }
+    buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
+    PcInput in;
+    in.kind = PcInput::Kind::button;
+    in.button = bit;
+    in.down = down;
+    queue_.push_back(in);
+}
+
+void HostInput::dump(headless::Command what, std::string file) {
+    PcInput in;
+    in.kind = PcInput::Kind::dump;
+    in.dump = what;
+    in.file = std::move(file);
+    queue_.push_back(std::move(in));
+}
+
+void HostInput::repeats_until(uint64_t now_ms) {
+    for (std::optional<uint64_t> at = typematic_.next_repeat(); at && *at <= now_ms;
+         at = typematic_.next_repeat()) {
+        queue_.push_back(key_input(PcInput::Kind::press, typematic_.take_repeat()));
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,68 @@
+#include "platform/sdl/viewport.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int screen_w = 320, screen_h = 200;  // the mouse always speaks in these pixels
+
+// How far a width:height is from 4:3, on a scale where too wide and too tall weigh alike.
+double aspect_error(int w, int h) {
+    return std::fabs(std::log(static_cast<double>(w) * 3.0 / (static_cast<double>(h) * 4.0)));
+}
+
+}  // namespace
+
+Layout layout_for(int out_w, int out_h, int src_w, int src_h, bool integer) {
+    Layout layout;
+    if (integer) {
+        const int max_kx = std::max(1, out_w / src_w), max_ky = std::max(1, out_h / src_h);
+        double best = 1e9;
+        for (int kx = 1; kx <= max_kx; ++kx) {
+            for (int ky = 1; ky <= max_ky; ++ky) {
+                const double err = aspect_error(src_w * kx, src_h * ky);
+                const bool larger = kx * ky > layout.kx * layout.ky;
+                if (err < best - 1e-9 || (err < best + 1e-9 && larger)) {
+                    best = err;
+                    layout.kx = kx;
+                    layout.ky = ky;
+                }
+            }
+        }
+        layout.picture.w = src_w * layout.kx;
+        layout.picture.h = src_h * layout.ky;
+    } else {
+        if (out_w * 3 <= out_h * 4) {
+            layout.picture.w = out_w;
+            layout.picture.h = out_w * 3 / 4;
+        } else {
+            layout.picture.h = out_h;
+            layout.picture.w = out_h * 4 / 3;
+        }
+        layout.kx = std::max(1, layout.picture.w / src_w);
+        layout.ky = std::max(1, layout.picture.h / src_h);
+    }
+    layout.picture.x = (out_w - layout.picture.w) / 2;
+    layout.picture.y = (out_h - layout.picture.h) / 2;
+    return layout;
+}
+
+Point pointer_to_screen(const Layout& layout, double out_x, double out_y) {
+    const Rect& p = layout.picture;
+    if (p.w <= 0 || p.h <= 0) {
+        return {};
+    }
+    const int x = static_cast<int>(std::floor((out_x - p.x) * screen_w / p.w));
+    const int y = static_cast<int>(std::floor((out_y - p.y) * screen_h / p.h));
+    return {std::clamp(x, 0, screen_w - 1), std::clamp(y, 0, screen_h - 1)};
+}
+
+bool on_picture(const Layout& layout, double out_x, double out_y) {
+    const Rect& p = layout.picture;
+    return out_x >= p.x && out_x < p.x + p.w && out_y >= p.y && out_y < p.y + p.h;
+}
+
+}  // namespace platform::sdl

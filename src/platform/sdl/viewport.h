@@ -1,0 +1,33 @@
+// Where the picture goes in the window: kept at 4:3 with black bars, drawn sharp by scaling with
+// nearest neighbour to a whole multiple first and smoothly from there to the final size. Plain
+// geometry without SDL, so it is tested alone.
+#pragma once
+
+namespace platform::sdl {
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct Layout {
+    int kx = 1, ky = 1;  // the whole multiple per axis, drawn with nearest neighbour
+    Rect picture;        // where the picture lands in the drawable, bars around it
+};
+
+// `out_w` x `out_h`: the drawable in device pixels. `src_w` x `src_h`: the screen's own pixels
+// (320 x 200 or 720 x 400), shown at 4:3. With `integer` the picture is exactly the whole
+// multiple, the one that comes closest to 4:3.
+Layout layout_for(int out_w, int out_h, int src_w, int src_h, bool integer);
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// A place in the drawable (device pixels) as a pixel of the 320 x 200 screen: bars excluded,
+// clamped to the picture.
+Point pointer_to_screen(const Layout& layout, double out_x, double out_y);
+
+// Whether a place in the drawable lies on the picture (not on a bar).
+bool on_picture(const Layout& layout, double out_x, double out_y);
+
+}  // namespace platform::sdl

@@ -1,0 +1,95 @@
+// The PC keyboard and mouse as the window collects them, before any of it reaches the machine.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/sdl/host_input.h"
+
+using platform::KeyCode;
+using platform::sdl::HostInput;
+using platform::sdl::PcInput;
+
+namespace {
+
+constexpr KeyCode up{0x48, true}, kp8{0x48, false}, a{0x1E, false};
+
+// The queue as a short text: +name for a make code, -name for a break, m(x,y), b1+ / b1-.
+std::string drain(HostInput& in) {
+    std::string out;
+    for (const PcInput& i : in.queue()) {
+        if (!out.empty()) out += ' ';
+        switch (i.kind) {
+        case PcInput::Kind::press: out += "+" + platform::key_name(i.key); break;
+        case PcInput::Kind::release: out += "-" + platform::key_name(i.key); break;
+        case PcInput::Kind::move: out += "m(" + std::to_string(i.x) + "," + std::to_string(i.y) + ")"; break;
+        case PcInput::Kind::button: out += "b" + std::to_string(i.button) + (i.down ? "+" : "-"); break;
+        case PcInput::Kind::dump: out += "dump " + i.file; break;
+        }
+    }
+    in.queue().clear();
+    return out;
+}
+
+TEST(HostInput, RepeatsTheLastKeyPressedAsAPcKeyboardDoes) {
+    HostInput in(500, 92);
+    in.key_down(a, 1000);
+    in.repeats_until(1499);
+    EXPECT_EQ(drain(in), "+a");
+    in.repeats_until(1500);
+    EXPECT_EQ(drain(in), "+a");
+    in.repeats_until(1684);  // 1592 and 1684
+    EXPECT_EQ(drain(in), "+a +a");
+
+    // A second key takes the repeat over; letting go of the first does not stop it.
+    in.key_down(up, 1700);
+    in.key_up(a);
+    in.repeats_until(2200);
+    EXPECT_EQ(drain(in), "+up -a +up");
+    in.key_up(up);
+    in.repeats_until(5000);
+    EXPECT_EQ(drain(in), "-up");
+}
+
+TEST(HostInput, RepeatsDueBeforeAnEventComeFirst) {
+    HostInput in(100, 50);
+    in.key_down(kp8, 0);
+    in.key_down(a, 175);  // the repeats at 100 and 150 were sent before this press
+    EXPECT_EQ(drain(in), "+kp8 +kp8 +kp8 +a");
+}
+
+TEST(HostInput, KeysAndButtonsChangeOnlyOnRealChanges) {
+    HostInput in(500, 92);
+    in.configure_repeat(false, 0, 0);
+    in.key_up(a);          // never went down: nothing
+    in.key_down(a, 0);
+    in.key_down(a, 10);    // already down: one more make code, as a repeat
+    in.button(1, true);
+    in.button(1, true);
+    in.button(2, false);
+    in.repeats_until(10000);
+    EXPECT_EQ(drain(in), "+a +a b1+");
+}
+
+TEST(HostInput, LosingTheFocusReleasesEverythingHeld) {
+    HostInput in(500, 92);
+    in.key_down(up, 0);
+    in.key_down(a, 0);
+    in.button(4, true);
+    drain(in);
+    in.release_all();
+    EXPECT_EQ(drain(in), "-a -up b4-");
+    in.key_up(up);  // the host's own release comes later: already done
+    in.repeats_until(10000);
+    EXPECT_EQ(drain(in), "");
+}
+
+TEST(HostInput, PointerMovesInARowAreOne) {
+    HostInput in(500, 92);
+    in.move(1, 2);
+    in.move(3, 4);
+    in.button(1, true);
+    in.move(5, 6);
+    EXPECT_EQ(drain(in), "m(3,4) b1+ m(5,6)");
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// A window backend on SDL's offscreen driver, attached to a fresh machine, with the bytes that
+// reach interrupt 9 logged; and synthetic host events to feed it.
+#pragma once
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/sdl/window_backend.h"
+#include "support/fixture.h"
+
+namespace vtest {
+
+class WindowTest : public MachineTest {
+protected:
+    WindowTest();
+    ~WindowTest() override;
+
+    // Opens the window (once per test) with these options and attaches it.
+    platform::Backend& open(const platform::WindowOptions& options = {});
+    platform::Backend& backend() { return *backend_; }
+    // From now on the bytes sent to vector 9 are logged instead of reaching the BIOS.
+    void log_bytes();
+    std::vector<uint8_t> take_bytes();
+
+    static void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0);
+    static void window_event(SDL_WindowEventID what);
+    static void motion(int x, int y);
+    static void button(Uint8 which, bool down, int x, int y);
+    static void quit();
+    // The test's window (the backend owns it).
+    static SDL_Window* window();
+
+private:
+    std::unique_ptr<platform::Backend> backend_;
+};
+
+}  // namespace vtest
