@@ -110,7 +110,7 @@ TEST_P(PointerClamp, CursorAndKeysUseTheClampedPoint) {
     EXPECT_EQ(block[c.uy / 10][c.ux / 10], START);
 }
 
-INSTANTIATE_TEST_SUITE_P(Corners, PointerClamp,
+INSTANTIATE_TEST_SUITE_P(Positions, PointerClamp,
                          testing::Values(ClampCase{0, 0, 2, 2}, ClampCase{400, 250, 317, 197},
                                          ClampCase{1, 198, 2, 197}, ClampCase{125, 47, 125, 47}));
 

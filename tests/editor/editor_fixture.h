@@ -3,8 +3,10 @@
 // read repeated with nothing in between (a drag), jumps to the next action; once every action is
 // done and the clock has passed the end, the run ends.
 #pragma once
+#include <cstdint>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
