@@ -83,13 +83,16 @@ TEST(HostInput, LosingTheFocusReleasesEverythingHeld) {
     EXPECT_EQ(drain(in), "");
 }
 
-TEST(HostInput, PointerMovesInARowAreOne) {
+TEST(HostInput, APointerMoveCountsOnlyWhereItEnds) {
     HostInput in(500, 92);
     in.move(1, 2);
     in.move(3, 4);
     in.button(1, true);
     in.move(5, 6);
+    in.move(5, 6);
     EXPECT_EQ(drain(in), "m(3,4) b1+ m(5,6)");
+    in.move(5, 6);
+    EXPECT_EQ(drain(in), "") << "where it already is";
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ platform::Backend& WindowTest::open(const platform::WindowOptions& options) {
     return *backend_;
 }
 
-void WindowTest::log_bytes() { machine().keyboard.setvect(&log_byte); }
+void WindowTest::log_bytes(platform::Machine& m) { m.keyboard.setvect(&log_byte); }
 
 std::vector<uint8_t> WindowTest::take_bytes() {
     std::vector<uint8_t> out;

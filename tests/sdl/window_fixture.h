@@ -13,6 +13,10 @@
 namespace vtest {
 
 class WindowTest : public MachineTest {
+public:
+    // The bytes logged since the last call, from any machine.
+    static std::vector<uint8_t> take_bytes();
+
 protected:
     WindowTest();
     ~WindowTest() override;
@@ -21,8 +25,8 @@ protected:
     platform::Backend& open(const platform::WindowOptions& options = {});
     platform::Backend& backend() { return *backend_; }
     // From now on the bytes sent to vector 9 are logged instead of reaching the BIOS.
-    void log_bytes();
-    std::vector<uint8_t> take_bytes();
+    void log_bytes() { log_bytes(machine()); }
+    static void log_bytes(platform::Machine& m);
 
     static void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0);
     static void window_event(SDL_WindowEventID what);

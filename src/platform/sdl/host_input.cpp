@@ -50,6 +50,10 @@ void HostInput::release_all() {
 }
 
 void HostInput::move(int x, int y) {
+    if (pointer_ && pointer_->first == x && pointer_->second == y) {
+        return;
+    }
+    pointer_ = {x, y};
     // Only where the pointer ends up matters to a reader of the driver, so a run of moves is one.
     if (!queue_.empty() && queue_.back().kind == PcInput::Kind::move) {
         queue_.back().x = x;

@@ -39,7 +39,7 @@ public:
     // Everything held goes up: the window lost the focus, so the releases would never come.
     void release_all();
 
-    void move(int x, int y);
+    void move(int x, int y);  // the same place again is no move
     void button(uint16_t bit, bool down);
     void dump(headless::Command what, std::string file);
 
@@ -53,6 +53,7 @@ private:
     Typematic typematic_;
     std::set<std::pair<uint8_t, bool>> held_;  // (scan, extended)
     uint16_t buttons_ = 0;
+    std::optional<std::pair<int, int>> pointer_;  // where the last move went
     std::deque<PcInput> queue_;
 };
 

@@ -84,14 +84,17 @@ public:
     WindowBackend(Machine& machine, const WindowOptions& options)
         : machine_(machine),
           display_(DisplayOptions{options.fullscreen, options.scale, options.integer}),
-          input_(options.repeat_delay, options.repeat_interval),
-          start_(Clock::now()) {
+          input_(options.repeat_delay, options.repeat_interval) {
         if (!options.script_path.empty()) {
             script_ = load_script(options.script_path);
         }
         if (!options.record_path.empty()) {
             recorder_.emplace(options.record_path);
         }
+        // The first picture costs the renderer's start-up; the run's clock starts after it.
+        present_if_due();
+        start_ = Clock::now();
+        last_present_ = -present_gap_ms;
     }
 
     void wait(uint32_t ms) override {
@@ -439,7 +442,7 @@ private:
     std::optional<Recorder> recorder_;
     std::optional<headless::Script> script_;
     std::size_t next_line_ = 0;
-    Clock::time_point start_;
+    Clock::time_point start_ = Clock::now();
 
     std::set<SDL_Scancode> swallowed_;  // pressed as part of Alt+Enter: their release too
     int pointer_x_ = 0, pointer_y_ = 0;
