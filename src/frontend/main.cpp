@@ -7,17 +7,7 @@
 
 void voltrim_main() {
     levelnumber = 0;
-    // The passwords of levels 1 to 9, then the one that asks for an external level.
-    ts(0, 'k', 'w', 'o', 'z');
-    ts(1, 'm', 'i', 'p', 'a');
-    ts(2, 't', 'o', 'l', 'v');
-    ts(3, 'r', 'e', 's', 'k');
-    ts(4, 'g', 'u', 'b', 'o');
-    ts(5, 'f', 'i', 'm', 'e');
-    ts(6, 'y', 'a', 'l', 'p');
-    ts(7, 's', 'u', 'n', 'k');
-    ts(8, 'v', 'i', 'l', 'o');
-    ts(9, 'h', 'e', 'b', 'z');
+    storepasswords();
     intro();
     sb.getimages();
     getblocks();

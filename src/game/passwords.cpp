@@ -16,6 +16,21 @@ void ts(uint8_t pass, char a, char b, char c, char d) {
     allpws[pass][4] = 0;
 }
 
+// The passwords of levels 1 to 9, then the one that asks for an external level: ten calls of
+// ts at start-up, in table order.
+void storepasswords() {
+    ts(0, 'k', 'w', 'o', 'z');
+    ts(1, 'm', 'i', 'p', 'a');
+    ts(2, 't', 'o', 'l', 'v');
+    ts(3, 'r', 'e', 's', 'k');
+    ts(4, 'g', 'u', 'b', 'o');
+    ts(5, 'f', 'i', 'm', 'e');
+    ts(6, 'y', 'a', 'l', 'p');
+    ts(7, 's', 'u', 'n', 'k');
+    ts(8, 'v', 'i', 'l', 'o');
+    ts(9, 'h', 'e', 'b', 'z');
+}
+
 // The line input leaves the maximum in byte 0, the count in byte 1 and the text from byte 2 on;
 // the rest of the game wants a plain string, so the text moves to the front. Bytes n and n + 1
 // are cleared as well: the old terminator already sits at n + 2.

@@ -66,6 +66,18 @@ static void chooselevel() {
     levelnumber = 0;
 }
 
+// Fallen out of the bottom: the game goes on in the fall-through level, entered at the top edge
+// already falling. The column stays unless that level has a start marker, and the caller's
+// previous-frame record stays too, so the first erase there paints black at the old place on the
+// cleared screen.
+void fallthrough() {
+    ext = 0;
+    resetlevel();
+    getlevel("leveld.lvd");
+    sb.y = 0.0f;
+    sb.dy = -2.0f;
+}
+
 void play() {
     uint8_t pictoshow = 0;
     uint8_t ppts = 0, plm = 0;  // the previous frame's picture and facing ...
@@ -106,15 +118,7 @@ void play() {
         py = whole(sb.y);
         drawn = true;
         if (ext == 2) {
-            // Fallen out of the bottom: the game goes on in the fall-through level, entered at the
-            // top edge already falling. The column stays unless that level has a start marker, and
-            // the previous-frame record stays too, so the first erase there paints black at the
-            // old place on the cleared screen.
-            ext = 0;
-            resetlevel();
-            getlevel("leveld.lvd");
-            sb.y = 0.0f;
-            sb.dy = -2.0f;
+            fallthrough();
         }
     }
 

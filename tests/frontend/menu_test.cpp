@@ -18,7 +18,7 @@ class MenuTest : public FrontendTest {
 protected:
     void SetUp() override {
         FrontendTest::SetUp();
-        gtestkit::storepasswords();
+        storepasswords();
     }
     // The menu runs until it waits for a key that never comes.
     void runmenu() { EXPECT_THROW(mainmenu(), platform::RunEnded); }

@@ -55,13 +55,6 @@ inline std::string level(std::initializer_list<Cell> cells) {
     return text;
 }
 
-// The passwords as start-up stores them.
-inline void storepasswords() {
-    const char* const words[10] = {"kwoz", "mipa", "tolv", "resk", "gubo",
-                                   "fime", "yalp", "sunk", "vilo", "hebz"};
-    for (uint8_t k = 0; k < 10; k++) ts(k, words[k][0], words[k][1], words[k][2], words[k][3]);
-}
-
 class GameTest : public vtest::MachineTest {
 protected:
     void SetUp() override {

@@ -19,7 +19,7 @@ class PlayTest : public gtestkit::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
-        gtestkit::storepasswords();
+        storepasswords();
         std::memset(blpics, 'a', sizeof blpics);  // every block transparent in game style
         // Frame f is filled with colour 30 + f except its last column, so the facing shows.
         for (uint8_t f = 0; f < 11; f++) {
