@@ -101,11 +101,11 @@ public:
         const double deadline = real_ms() + ms;
         for (;;) {
             pump();
-            const double now = real_ms();
-            if (now >= deadline) {
+            if (real_ms() >= deadline) {
                 break;
             }
             present_if_due();
+            const double now = real_ms();
             const double until = std::min(deadline, next_wake(now));
             if (until - now >= fine_sleep_ms) {
                 sleep_on_events(static_cast<int>(until - now - 1));
@@ -117,15 +117,14 @@ public:
     }
 
     void poll(InputPoint point) override {
-        pump();
         const bool tight = timeline_.polls_in_a_row() >= tight_polls;
         const Handover how = timeline_.poll(point);
-        if (tight) {
+        if (tight && input_.queue().empty()) {
             present_if_due();
-            if (input_.queue().empty()) {
-                sleep_on_events(1);
-                pump();
-            }
+            sleep_on_events(1);
+            drain();
+        } else {
+            pump();
         }
         hand_over(how);
     }
@@ -154,14 +153,16 @@ private:
 
     // Takes every event the system has, and what the clock brings: repeats, script lines.
     void pump() {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            handle(event);
-        }
-        catch_up();
+        SDL_PumpEvents();
+        drain();
     }
 
-    void catch_up() {
+    // The same without asking the system again, right after a sleep on its events did.
+    void drain() {
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            handle(event);
+        }
         const double now = real_ms();
         feed_script(now);
         input_.repeats_until(static_cast<uint64_t>(now));
