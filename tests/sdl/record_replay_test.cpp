@@ -175,15 +175,25 @@ TEST_F(RecordReplay, AScriptPlaysInTheWindowOnTheRealClock) {
     EXPECT_EQ(vtest::read_file("s.json"), "{\"x\":1}\n");
 }
 
-TEST_F(RecordReplay, ABadScriptIsRefusedWithItsLine) {
+TEST_F(RecordReplay, ABadScriptOrRecordingIsRefusedWithTheReason) {
     vtest::write_file("s.txt", "wait 20\npress nokey\n");
-    WindowOptions options;
-    options.script_path = "s.txt";
-    try {
-        open(options);
-        FAIL() << "the script was taken";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("s.txt line 2"), std::string::npos) << e.what();
+    const struct {
+        const char* script;
+        const char* record;
+        const char* reason;
+    } cases[] = {
+        {"s.txt", "", "s.txt line 2: unknown key 'nokey'"},
+        {"missing.txt", "", "cannot read missing.txt"},
+        {"", "no/such/dir/rec.txt", "cannot write no/such/dir/rec.txt"},
+    };
+    for (const auto& c : cases) {
+        WindowOptions options;
+        options.script_path = c.script;
+        options.record_path = c.record;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(make_window_backend(machine(), options), nullptr) << c.reason;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "window_fixture.h"
 
 #include <cstdlib>
+#include <stdexcept>
 
 namespace vtest {
 
@@ -28,6 +29,9 @@ WindowTest::~WindowTest() {
 
 platform::Backend& WindowTest::open(const platform::WindowOptions& options) {
     backend_ = platform::make_window_backend(machine(), options);
+    if (!backend_) {
+        throw std::runtime_error("no window");
+    }
     machine().attach(*backend_);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own opening events

@@ -83,14 +83,12 @@ class WindowBackend final : public Backend {
 public:
     WindowBackend(Machine& machine, const WindowOptions& options)
         : machine_(machine),
+          script_(options.script_path.empty() ? std::nullopt
+                                              : std::optional(load_script(options.script_path))),
+          recorder_(options.record_path.empty() ? nullptr
+                                                : std::make_unique<Recorder>(options.record_path)),
           display_(DisplayOptions{options.fullscreen, options.scale, options.integer}),
           input_(options.repeat_delay, options.repeat_interval) {
-        if (!options.script_path.empty()) {
-            script_ = load_script(options.script_path);
-        }
-        if (!options.record_path.empty()) {
-            recorder_.emplace(options.record_path);
-        }
         // The first picture costs the renderer's start-up; the run's clock starts after it.
         present_if_due();
         start_ = Clock::now();
@@ -437,11 +435,12 @@ private:
     }
 
     Machine& machine_;
+    // The files first: a script or recording that cannot be used opens no window.
+    std::optional<headless::Script> script_;
+    std::unique_ptr<Recorder> recorder_;
     Display display_;
     HostInput input_;
     Timeline timeline_;
-    std::optional<Recorder> recorder_;
-    std::optional<headless::Script> script_;
     std::size_t next_line_ = 0;
     Clock::time_point start_ = Clock::now();
 
@@ -459,7 +458,12 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(Machine& machine, const WindowOptions& options) {
-    return std::make_unique<WindowBackend>(machine, options);
+    try {
+        return std::make_unique<WindowBackend>(machine, options);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "voltrim: %s\n", e.what());
+        return nullptr;
+    }
 }
 
 }  // namespace platform

@@ -19,6 +19,8 @@ struct WindowOptions {
     std::string script_path;  // --script without --headless: play a script in the window
 };
 
+// The window, not yet attached to the machine. Null when there is none to be had (no display, a
+// script that cannot be read, a recording that cannot be written); the reason is on stderr.
 std::unique_ptr<Backend> make_window_backend(Machine& machine, const WindowOptions& options);
 
 }  // namespace platform
