@@ -37,6 +37,8 @@ Display::Display(const DisplayOptions& options) : integer_(options.integer) {
         fail("cannot open the window");
     }
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    // Keys are read as keys: no text input, so no input method pops up over the game.
+    SDL_StopTextInput();
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
     if (!renderer_) {
