@@ -1,0 +1,57 @@
+// A picture of a level: as a player sees it when the level starts, or as the editor shows it.
+#include <cmath>
+#include <cstring>
+
+#include "level/level.h"
+#include "platform/machine.h"
+#include "platform/screen_image.h"
+#include "player/sbdr.h"
+#include "tools/tools.h"
+#include "video/graph.h"
+#include "video/pal256.h"
+
+namespace tools {
+namespace {
+
+platform::Image scaled(const platform::Image& in, int n) {
+    platform::Image out;
+    out.width = in.width * n;
+    out.height = in.height * n;
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 3; ++c)
+                out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3 + c] =
+                    in.rgb[(static_cast<std::size_t>(y / n) * in.width + x / n) * 3 + c];
+    return out;
+}
+
+}  // namespace
+
+bool render_level(const std::string& level, const std::string& png, const RenderOptions& options) {
+    if (!platform::TextReader(level.c_str()).is_open()) return false;
+    sb.getimages();
+    getblocks();
+    initgraph();
+    gamepal();
+    std::memset(block, 0, sizeof block);
+    sb.reset();
+    getlevel(level.c_str());
+    if (options.editor) {
+        // The editor's own colours for the entries a game keeps black.
+        setpaletteatt(114, 15, 15, 15);
+        setpaletteatt(119, 63, 63, 0);
+        setpaletteatt(120, 0, 0, 63);
+        setpaletteatt(121, 0, 63, 0);
+        showlevel(1);
+    } else {
+        // The first frame of a game: the player facing left at its start, the blocks over it.
+        sb.drawl(0, static_cast<int16_t>(std::trunc(sb.x)), static_cast<int16_t>(std::trunc(sb.y)));
+        showlevel(0);
+    }
+    platform::Machine& pc = platform::pc();
+    platform::Image image = platform::render_screen(pc.video, pc.console, false);
+    return platform::write_png(png, options.scale > 1 ? scaled(image, options.scale) : image);
+}
+
+}  // namespace tools

@@ -1,0 +1,343 @@
+// The solver: a best-first search over the game's own frame step. Each node is the whole state
+// that the next frames depend on; the edges are the key combinations a player can hold in a
+// frame. The search goes first where a rough estimate of the frames still needed is smallest
+// (the way through the open cells to an exit, or to a key when doors bar it), drops exact
+// duplicates, and by default also drops states whose footing an earlier state already reached.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <queue>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "game/game.h"
+#include "input/keyboard.h"
+#include "level/level.h"
+#include "platform/files.h"
+#include "player/sbdr.h"
+#include "tools/tools.h"
+
+namespace tools {
+namespace {
+
+using Grid = std::array<uint8_t, ROWS * COLS>;
+
+// Everything a frame's physics reads that it does not set itself first. The pose height `h` and
+// the facing `lastmove` only steer the drawing, so they are left out.
+struct State {
+    float x, y, dx, dy, js;
+    uint8_t onair, burncount;
+    uint8_t idle;  // the level was just (re)started: no key can be held in the coming frame
+    uint8_t pad;
+    uint32_t grid;
+};
+static_assert(sizeof(State) == 28);
+
+// Where a state stands, to the pixel and to the tenth of a pixel per frame. Two states with the
+// same footing behave alike for many frames, so the search keeps the first one that reaches each
+// footing; --exhaustive keeps every state that is not an exact duplicate (slower, but it misses
+// no way within the frame limit).
+struct Footing {
+    int16_t x, y;
+    int8_t dx, dy;
+    uint8_t js, onair, burncount, idle;
+    uint32_t grid;
+};
+static_assert(sizeof(Footing) == 14 || sizeof(Footing) == 16);
+
+uint64_t hash_bytes(const void* p, std::size_t n) {
+    uint64_t h = 1469598103934665603ull;
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= static_cast<const uint8_t*>(p)[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+template <typename Key>
+struct BytesHash {
+    std::size_t operator()(const Key& k) const { return hash_bytes(&k, sizeof k); }
+};
+template <typename Key>
+struct BytesEq {
+    bool operator()(const Key& a, const Key& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
+};
+
+int8_t tenths(float v) { return static_cast<int8_t>(std::clamp(std::lround(v * 10.0), -120l, 120l)); }
+int16_t pixel(float v) { return static_cast<int16_t>(std::clamp(std::floor(v), -1000.0f, 1000.0f)); }
+
+Footing footing(const State& s) {
+    Footing f{};
+    f.x = pixel(s.x);
+    f.y = pixel(s.y);
+    f.dx = tenths(s.dx);
+    f.dy = tenths(s.dy);
+    f.js = static_cast<uint8_t>(std::lround(std::clamp(s.js, 0.0f, 10.0f) * 20.0));
+    f.onair = s.onair;
+    f.burncount = s.burncount;
+    f.idle = s.idle;
+    f.grid = s.grid;
+    return f;
+}
+
+// Grids change rarely (keys, switches, traps), so each distinct grid is stored once.
+class GridStore {
+public:
+    uint32_t intern(const uint8_t* cells) {
+        Grid g;
+        std::memcpy(g.data(), cells, g.size());
+        auto& ids = index_[hash_bytes(g.data(), g.size())];
+        for (uint32_t id : ids) {
+            if (grids_[id] == g) return id;
+        }
+        grids_.push_back(g);
+        ids.push_back(static_cast<uint32_t>(grids_.size() - 1));
+        return ids.back();
+    }
+    const Grid& at(uint32_t id) const { return grids_[id]; }
+
+private:
+    std::deque<Grid> grids_;
+    std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
+};
+
+void load(const State& s, const GridStore& grids) {
+    std::memcpy(block, grids.at(s.grid).data(), ROWS * COLS);
+    sb.x = s.x;
+    sb.y = s.y;
+    sb.dx = s.dx;
+    sb.dy = s.dy;
+    sb.js = s.js;
+    sb.onair = s.onair;
+    burncount = s.burncount;
+    lastmove = 0;
+    ext = 0;
+    esc = 0;
+}
+
+// The state the frame left; `before` is the grid the frame started from.
+State save(GridStore& grids, uint32_t before, uint8_t idle) {
+    State s{};
+    s.x = sb.x;
+    s.y = sb.y;
+    s.dx = sb.dx;
+    s.dy = sb.dy;
+    s.js = sb.js;
+    s.onair = sb.onair;
+    s.burncount = burncount;
+    s.idle = idle;
+    bool same = std::memcmp(block, grids.at(before).data(), ROWS * COLS) == 0;
+    s.grid = same ? before : grids.intern(&block[0][0]);
+    return s;
+}
+
+void hold(uint8_t keys) {
+    ::left = (keys & KEY_LEFT) ? 1 : 0;
+    ::right = (keys & KEY_RIGHT) ? 1 : 0;
+    ::up = (keys & KEY_UP) ? 1 : 0;
+    ::down = (keys & KEY_DOWN) ? 1 : 0;
+}
+
+uint8_t flags_now() {
+    return static_cast<uint8_t>((::left ? KEY_LEFT : 0) | (::right ? KEY_RIGHT : 0) |
+                                (::up ? KEY_UP : 0) | (::down ? KEY_DOWN : 0));
+}
+
+// One game frame's physics from the loaded state with `keys` held. Returns the game-end code;
+// a fall out of the bottom continues in the fall-through level when asked to, as the game does.
+uint8_t step(uint8_t keys, bool follow_fall, bool& fell) {
+    hold(keys);
+    physics_frame();
+    fell = false;
+    if (ext == 2 && follow_fall) {
+        fallthrough();
+        fell = true;
+        return 0;
+    }
+    return ext;
+}
+
+bool solid(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOORC; }
+
+// A rough number of frames from a state to an exit: the way through the cells that are not
+// solid, reckoned at eight frames a cell: a little more than a full-speed walk takes, which
+// makes the search press on along the way rather than widen around it. Where doors bar every exit, the way to
+// the nearest key or switch, plus a toll. Only the order of the search depends on it.
+class Estimate {
+public:
+    explicit Estimate(const GridStore& grids) : grids_(grids) {}
+
+    double operator()(const State& s) {
+        const Maps& m = maps(s.grid);
+        int col = std::clamp(static_cast<int>(s.x + 5) / 10, 0, COLS - 1);
+        int row = std::clamp(static_cast<int>(s.y + 5) / 10, 0, ROWS - 1);
+        int to_exit = m.exit[row * COLS + col], to_key = m.key[row * COLS + col];
+        if (to_exit >= 0) return 8.0 * to_exit;
+        if (to_key >= 0) return 200 + 8.0 * to_key;
+        return 1000;
+    }
+
+private:
+    struct Maps {
+        std::vector<int> exit, key;  // cells to the nearest exit, key or switch; -1: no way
+    };
+
+    static std::vector<int> spread(const Grid& g, uint8_t a, uint8_t b, uint8_t c) {
+        std::vector<int> dist(ROWS * COLS, -1);
+        std::deque<int> todo;
+        bool teleporters = false;
+        for (int i = 0; i < ROWS * COLS; ++i) {
+            if (g[i] == a || g[i] == b || g[i] == c) {
+                dist[i] = 0;
+                todo.push_back(i);
+            }
+            teleporters |= g[i] == TELEPORT;
+        }
+        while (!todo.empty()) {
+            int i = todo.front();
+            todo.pop_front();
+            int r = i / COLS, c0 = i % COLS;
+            auto visit = [&](int j) {
+                if (dist[j] < 0 && !solid(g[j])) {
+                    dist[j] = dist[i] + 1;
+                    todo.push_back(j);
+                }
+            };
+            if (r > 0) visit(i - COLS);
+            if (r < ROWS - 1) visit(i + COLS);
+            if (c0 > 0) visit(i - 1);
+            if (c0 < COLS - 1) visit(i + 1);
+            if (g[i] == TELEPORT && teleporters) {
+                for (int j = 0; j < ROWS * COLS; ++j)
+                    if (g[j] == TELEPORT) visit(j);
+            }
+        }
+        return dist;
+    }
+
+    const Maps& maps(uint32_t id) {
+        auto it = cache_.find(id);
+        if (it != cache_.end()) return it->second;
+        const Grid& g = grids_.at(id);
+        Maps m;
+        m.exit = spread(g, EXIT, EXIT, EXIT);
+        m.key = spread(g, KEYA, KEYB, KEYC);
+        std::vector<int> switches = spread(g, SWITCHA, SWITCHB, SWITCHC);
+        for (std::size_t i = 0; i < switches.size(); ++i)
+            if (switches[i] >= 0 && (m.key[i] < 0 || switches[i] < m.key[i])) m.key[i] = switches[i];
+        return cache_.emplace(id, std::move(m)).first->second;
+    }
+
+    const GridStore& grids_;
+    std::unordered_map<uint32_t, Maps> cache_;
+};
+
+// The key combinations worth trying: at most one arrow sideways, up and down in any mix.
+constexpr uint8_t choices[] = {
+    0, KEY_LEFT, KEY_RIGHT,
+    KEY_UP, KEY_LEFT | KEY_UP, KEY_RIGHT | KEY_UP,
+    KEY_DOWN, KEY_LEFT | KEY_DOWN, KEY_RIGHT | KEY_DOWN,
+    KEY_UP | KEY_DOWN, KEY_LEFT | KEY_UP | KEY_DOWN, KEY_RIGHT | KEY_UP | KEY_DOWN,
+};
+
+struct Node {
+    State state;
+    uint32_t parent;
+    uint16_t frames;
+    uint8_t keys;
+};
+
+// Sets up the game's globals as a game of this level starts them.
+bool start_level(const std::string& level, const SolveOptions& options) {
+    if (!platform::TextReader(level.c_str()).is_open()) return false;
+    resetlevel();
+    sb.reset();
+    getlevel(level.c_str());
+    if (options.enter_falling_at) {
+        sb.x = *options.enter_falling_at;
+        sb.y = 0.0f;
+        sb.dy = -2.0f;
+    }
+    return true;
+}
+
+}  // namespace
+
+Solution solve_level(const std::string& level, const SolveOptions& options) {
+    auto started = std::chrono::steady_clock::now();
+    Solution result;
+    if (!start_level(level, options)) return result;
+
+    GridStore grids;
+    Estimate estimate(grids);
+    std::vector<Node> nodes;
+    std::unordered_set<Footing, BytesHash<Footing>, BytesEq<Footing>> footings;
+    std::unordered_set<State, BytesHash<State>, BytesEq<State>> exact;
+    auto fresh = [&](const State& s) {
+        return options.exhaustive ? exact.insert(s).second : footings.insert(footing(s)).second;
+    };
+    struct Entry {
+        double priority;
+        uint32_t node;
+        bool operator<(const Entry& o) const { return priority > o.priority; }
+    };
+    std::priority_queue<Entry> open;
+
+    State first{};
+    {
+        uint32_t none = grids.intern(&block[0][0]);
+        first = save(grids, none, 1);
+    }
+    nodes.push_back({first, UINT32_MAX, 0, 0});
+    fresh(first);
+    open.push({estimate(first), 0});
+
+    std::optional<uint32_t> goal;
+    while (!open.empty() && !goal && nodes.size() < options.max_states) {
+        const uint32_t n = open.top().node;
+        open.pop();
+        const Node here = nodes[n];
+        if (here.frames >= options.max_frames) continue;
+        for (uint8_t keys : choices) {
+            if (here.state.idle && keys != 0) continue;
+            load(here.state, grids);
+            bool fell = false;
+            uint8_t end = step(keys, options.follow_fall, fell);
+            uint16_t frames = static_cast<uint16_t>(here.frames + 1);
+            if (end == 1) {
+                nodes.push_back({here.state, n, frames, keys});
+                goal = static_cast<uint32_t>(nodes.size() - 1);
+                break;
+            }
+            if (end != 0) continue;  // killed, or fallen out with nowhere to go
+            State next = save(grids, here.state.grid, fell ? 1 : 0);
+            if (!fresh(next)) continue;
+            nodes.push_back({next, n, frames, keys});
+            open.push({frames + estimate(next), static_cast<uint32_t>(nodes.size() - 1)});
+        }
+    }
+    result.states = nodes.size();
+    result.stopped = !goal && nodes.size() >= options.max_states;
+    if (goal) {
+        result.found = true;
+        for (uint32_t n = *goal; nodes[n].parent != UINT32_MAX; n = nodes[n].parent) {
+            result.keys.push_back(nodes[n].keys);
+        }
+        std::reverse(result.keys.begin(), result.keys.end());
+        // Once more along the way found, for the flags each frame leaves behind.
+        start_level(level, options);
+        for (uint8_t keys : result.keys) {
+            bool fell = false;
+            step(keys, options.follow_fall, fell);
+            result.flags_after.push_back(flags_now());
+        }
+    }
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+}  // namespace tools
