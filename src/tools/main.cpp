@@ -15,14 +15,15 @@ const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
     "       voltrim-level solve FILE [--max-frames N] [--out SCRIPT] [--no-fall] [--enter-at X]\n"
-    "                                [--max-states N] [--exhaustive]\n"
+    "                                [--max-states N] [--exhaustive] [--via-fall]\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
     "check   lists what is wrong with a level; exit status 0 clean, 1 findings, 2 unreadable\n"
     "solve   searches the game's own frames for a way to the exit; with --out, writes the way as\n"
     "        a headless script for voltrim --headless --script; --enter-at X starts as after a\n"
     "        fall into the level, at the top edge at pixel column X, falling; the search keeps\n"
-    "        one state per pixel and tenth of a pixel per frame of speed unless --exhaustive\n";
+    "        one state per pixel and tenth of a pixel per frame of speed unless --exhaustive;\n"
+    "        --via-fall counts only an exit reached after falling into leveld.lvd\n";
 
 bool number(const char* text, long& out, long lo, long hi) {
     char* end = nullptr;
@@ -86,6 +87,8 @@ int solve(const std::vector<std::string>& args) {
             ++i;
         } else if (args[i] == "--exhaustive") {
             options.exhaustive = true;
+        } else if (args[i] == "--via-fall") {
+            options.require_fall = true;
         } else if (args[i] == "--no-fall") {
             options.follow_fall = false;
         } else if (args[i] == "--enter-at" && has_value && number(args[i + 1].c_str(), n, 0, 310)) {

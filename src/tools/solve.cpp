@@ -30,8 +30,8 @@ using Grid = std::array<uint8_t, ROWS * COLS>;
 struct State {
     float x, y, dx, dy, js;
     uint8_t onair, burncount;
-    uint8_t idle;  // the level was just (re)started: no key can be held in the coming frame
-    uint8_t pad;
+    uint8_t idle;    // the level was just (re)started: no key can be held in the coming frame
+    uint8_t fallen;  // the player has fallen into the fall-through level on the way here
     uint32_t grid;
 };
 static_assert(sizeof(State) == 28);
@@ -43,10 +43,10 @@ static_assert(sizeof(State) == 28);
 struct Footing {
     int16_t x, y;
     int8_t dx, dy;
-    uint8_t js, onair, burncount, idle;
+    uint8_t js, onair, burncount, idle, fallen;
     uint32_t grid;
 };
-static_assert(sizeof(Footing) == 14 || sizeof(Footing) == 16);
+static_assert(sizeof(Footing) == 16);
 
 uint64_t hash_bytes(const void* p, std::size_t n) {
     uint64_t h = 1469598103934665603ull;
@@ -79,6 +79,7 @@ Footing footing(const State& s) {
     f.onair = s.onair;
     f.burncount = s.burncount;
     f.idle = s.idle;
+    f.fallen = s.fallen;
     f.grid = s.grid;
     return f;
 }
@@ -119,7 +120,7 @@ void load(const State& s, const GridStore& grids) {
 }
 
 // The state the frame left; `before` is the grid the frame started from.
-State save(GridStore& grids, uint32_t before, uint8_t idle) {
+State save(GridStore& grids, uint32_t before, uint8_t idle, uint8_t fallen) {
     State s{};
     s.x = sb.x;
     s.y = sb.y;
@@ -129,6 +130,7 @@ State save(GridStore& grids, uint32_t before, uint8_t idle) {
     s.onair = sb.onair;
     s.burncount = burncount;
     s.idle = idle;
+    s.fallen = fallen;
     bool same = std::memcmp(block, grids.at(before).data(), ROWS * COLS) == 0;
     s.grid = same ? before : grids.intern(&block[0][0]);
     return s;
@@ -165,15 +167,17 @@ bool solid(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOO
 // A rough number of frames from a state to an exit: the way through the cells that are not
 // solid, reckoned at eight frames a cell: a little more than a full-speed walk takes, which
 // makes the search press on along the way rather than widen around it. Where doors bar every exit, the way to
-// the nearest key or switch, plus a toll. Only the order of the search depends on it.
+// the nearest key or switch, plus a toll; on the way to a fall, the way down. Only the order of
+// the search depends on it.
 class Estimate {
 public:
-    explicit Estimate(const GridStore& grids) : grids_(grids) {}
+    Estimate(const GridStore& grids, bool fall_first) : grids_(grids), fall_first_(fall_first) {}
 
     double operator()(const State& s) {
         const Maps& m = maps(s.grid);
         int col = std::clamp(static_cast<int>(s.x + 5) / 10, 0, COLS - 1);
         int row = std::clamp(static_cast<int>(s.y + 5) / 10, 0, ROWS - 1);
+        if (fall_first_ && !s.fallen) return 400 + 8.0 * (ROWS - row);
         int to_exit = m.exit[row * COLS + col], to_key = m.key[row * COLS + col];
         if (to_exit >= 0) return 8.0 * to_exit;
         if (to_key >= 0) return 200 + 8.0 * to_key;
@@ -232,6 +236,7 @@ private:
     }
 
     const GridStore& grids_;
+    bool fall_first_;
     std::unordered_map<uint32_t, Maps> cache_;
 };
 
@@ -272,7 +277,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     if (!start_level(level, options)) return result;
 
     GridStore grids;
-    Estimate estimate(grids);
+    Estimate estimate(grids, options.require_fall);
     std::vector<Node> nodes;
     std::unordered_set<Footing, BytesHash<Footing>, BytesEq<Footing>> footings;
     std::unordered_set<State, BytesHash<State>, BytesEq<State>> exact;
@@ -289,7 +294,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     State first{};
     {
         uint32_t none = grids.intern(&block[0][0]);
-        first = save(grids, none, 1);
+        first = save(grids, none, 1, 0);
     }
     nodes.push_back({first, UINT32_MAX, 0, 0});
     fresh(first);
@@ -307,13 +312,13 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
             bool fell = false;
             uint8_t end = step(keys, options.follow_fall, fell);
             uint16_t frames = static_cast<uint16_t>(here.frames + 1);
-            if (end == 1) {
+            if (end == 1 && (here.state.fallen || !options.require_fall)) {
                 nodes.push_back({here.state, n, frames, keys});
                 goal = static_cast<uint32_t>(nodes.size() - 1);
                 break;
             }
             if (end != 0) continue;  // killed, or fallen out with nowhere to go
-            State next = save(grids, here.state.grid, fell ? 1 : 0);
+            State next = save(grids, here.state.grid, fell ? 1 : 0, here.state.fallen | fell);
             if (!fresh(next)) continue;
             nodes.push_back({next, n, frames, keys});
             open.push({frames + estimate(next), static_cast<uint32_t>(nodes.size() - 1)});

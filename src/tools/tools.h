@@ -38,6 +38,8 @@ struct SolveOptions {
     // Start as the game does after a fall: at the top edge, falling at 2 pixels a frame, with
     // this horizontal position (the fall-through level itself, reached from another level).
     std::optional<float> enter_falling_at;
+    // Count only an exit reached after a fall into the fall-through level.
+    bool require_fall = false;
     // Drop only exact duplicates: complete within max_frames, but far slower.
     bool exhaustive = false;
 };
