@@ -50,14 +50,6 @@ Display::Display(const DisplayOptions& options) : integer_(options.integer) {
     }
 }
 
-Display::~Display() {
-    // Textures belong to the renderer: they go first.
-    scaled_.reset();
-    source_.reset();
-    renderer_.reset();
-    window_.reset();
-}
-
 void Display::output_size(int& w, int& h) const {
     if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
         SDL_GetWindowSize(window_.get(), &w, &h);

@@ -23,7 +23,6 @@ class Display {
 public:
     // Throws std::runtime_error with SDL's message when there is no window to be had.
     explicit Display(const DisplayOptions& options);
-    ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
@@ -37,8 +36,6 @@ public:
     void to_drawable(int window_x, int window_y, double& out_x, double& out_y) const;
     void show_host_cursor(bool shown);
 
-    Uint32 window_id() const { return SDL_GetWindowID(window_.get()); }
-
 private:
     struct Deleter {
         void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -51,6 +48,8 @@ private:
     // The texture, made anew when its size must change.
     Texture& sized(Texture& texture, int w, int h, int access, SDL_ScaleMode scale);
 
+    // In the order they are made, so they go in the reverse one: the textures before their
+    // renderer, the window before the video subsystem.
     struct VideoSubsystem {
         VideoSubsystem();
         ~VideoSubsystem();
