@@ -15,7 +15,7 @@ const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
     "       voltrim-level solve FILE [--max-frames N] [--out SCRIPT] [--no-fall] [--enter-at X]\n"
-    "                                [--max-states N] [--exhaustive] [--via-fall]\n"
+    "                                [--max-states N] [--polish N] [--exhaustive] [--via-fall]\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
     "check   lists what is wrong with a level; exit status 0 clean, 1 findings, 2 unreadable\n"
@@ -23,7 +23,9 @@ const char usage[] =
     "        a headless script for voltrim --headless --script; --enter-at X starts as after a\n"
     "        fall into the level, at the top edge at pixel column X, falling; the search keeps\n"
     "        one state per pixel and tenth of a pixel per frame of speed unless --exhaustive;\n"
-    "        --via-fall counts only an exit reached after falling into leveld.lvd\n";
+    "        --via-fall counts only an exit reached after falling into leveld.lvd; after the\n"
+    "        first way is found, up to --polish N more states (default 2000000) look for a\n"
+    "        shorter one\n";
 
 bool number(const char* text, long& out, long lo, long hi) {
     char* end = nullptr;
@@ -84,6 +86,9 @@ int solve(const std::vector<std::string>& args) {
             out = args[++i];
         } else if (args[i] == "--max-states" && has_value && number(args[i + 1].c_str(), n, 1, 1000000000)) {
             options.max_states = static_cast<uint64_t>(n);
+            ++i;
+        } else if (args[i] == "--polish" && has_value && number(args[i + 1].c_str(), n, 0, 1000000000)) {
+            options.polish_states = static_cast<uint64_t>(n);
             ++i;
         } else if (args[i] == "--exhaustive") {
             options.exhaustive = true;

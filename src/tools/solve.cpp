@@ -1,8 +1,9 @@
 // The solver: a best-first search over the game's own frame step. Each node is the whole state
 // that the next frames depend on; the edges are the key combinations a player can hold in a
 // frame. The search goes first where a rough estimate of the frames still needed is smallest
-// (the way through the open cells to an exit, or to a key when doors bar it), drops exact
-// duplicates, and by default also drops states whose footing an earlier state already reached.
+// (the way through the open cells to an exit, or to a key when doors bar it). A state is dropped
+// when an exact duplicate, or by default any state of the same footing, was reached in as few
+// frames or fewer.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -37,9 +38,9 @@ struct State {
 static_assert(sizeof(State) == 28);
 
 // Where a state stands, to the pixel and to the tenth of a pixel per frame. Two states with the
-// same footing behave alike for many frames, so the search keeps the first one that reaches each
-// footing; --exhaustive keeps every state that is not an exact duplicate (slower, but it misses
-// no way within the frame limit).
+// same footing behave alike for many frames, so the search follows only the soonest to reach each
+// footing; --exhaustive tells apart every state that is not an exact duplicate (slower, but it
+// misses no way within the frame limit).
 struct Footing {
     int16_t x, y;
     int8_t dx, dy;
@@ -189,34 +190,55 @@ private:
         std::vector<int> exit, key;  // cells to the nearest exit, key or switch; -1: no way
     };
 
+    // Cells to the nearest cell of type a, b or c, for a player who walks and falls through any
+    // cell that is not solid but rises only by jumping: one cell from where it stands, up to four
+    // from just above fire. Worked backwards from the targets: a cell is one step from a cell
+    // it can move into.
     static std::vector<int> spread(const Grid& g, uint8_t a, uint8_t b, uint8_t c) {
+        auto at = [&](int r, int col) -> uint8_t {
+            return (r < 0 || r >= ROWS || col < 0 || col >= COLS) ? uint8_t{EMPTY} : g[r * COLS + col];
+        };
+        auto open = [&](int r, int col) {
+            return r >= 0 && r < ROWS && col >= 0 && col < COLS && !solid(g[r * COLS + col]);
+        };
+        auto stands = [&](int r, int col) {  // ground under the cell: a jump starts here
+            uint8_t below = at(r + 1, col);
+            return solid(below) || below == CRAWL;
+        };
+        auto launches = [&](int r, int col) { return at(r, col) == FIRE || at(r + 1, col) == FIRE; };
+
         std::vector<int> dist(ROWS * COLS, -1);
         std::deque<int> todo;
-        bool teleporters = false;
+        std::vector<int> teleporters;
         for (int i = 0; i < ROWS * COLS; ++i) {
             if (g[i] == a || g[i] == b || g[i] == c) {
                 dist[i] = 0;
                 todo.push_back(i);
             }
-            teleporters |= g[i] == TELEPORT;
+            if (g[i] == TELEPORT) teleporters.push_back(i);
         }
         while (!todo.empty()) {
             int i = todo.front();
             todo.pop_front();
-            int r = i / COLS, c0 = i % COLS;
-            auto visit = [&](int j) {
-                if (dist[j] < 0 && !solid(g[j])) {
+            int r = i / COLS, col = i % COLS;
+            auto from = [&](int fr, int fc) {
+                if (!open(fr, fc)) return;
+                int j = fr * COLS + fc;
+                if (dist[j] < 0) {
                     dist[j] = dist[i] + 1;
                     todo.push_back(j);
                 }
             };
-            if (r > 0) visit(i - COLS);
-            if (r < ROWS - 1) visit(i + COLS);
-            if (c0 > 0) visit(i - 1);
-            if (c0 < COLS - 1) visit(i + 1);
-            if (g[i] == TELEPORT && teleporters) {
-                for (int j = 0; j < ROWS * COLS; ++j)
-                    if (g[j] == TELEPORT) visit(j);
+            from(r, col - 1);  // walked in from the side
+            from(r, col + 1);
+            from(r - 1, col);  // fell in from above
+            for (int dc = -1; dc <= 1; ++dc) {
+                if (stands(r + 1, col + dc)) from(r + 1, col + dc);  // jumped up from below
+                for (int k = 1; k <= 4; ++k)
+                    if (launches(r + k, col + dc)) from(r + k, col + dc);  // thrown up by fire
+            }
+            if (g[i] == TELEPORT) {
+                for (int t : teleporters) from(t / COLS, t % COLS);
             }
         }
         return dist;
@@ -269,6 +291,127 @@ bool start_level(const std::string& level, const SolveOptions& options) {
     return true;
 }
 
+// A lower bound on the frames to an exit of the state's grid: sideways the player gains at most
+// about 2.1 pixels a frame, upward at most about 4.2. Teleporters and falls are not bounded.
+class Bound {
+public:
+    explicit Bound(const GridStore& grids) : grids_(grids) {}
+
+    double operator()(const State& s) {
+        const Exits& e = exits(s.grid);
+        if (e.teleporters || e.cells.empty()) return 0;
+        double best = 1e9;
+        for (auto [r, c] : e.cells) {
+            double gap = std::max({0.0, 10.0 * c - (s.x + 9.0), s.x - (10.0 * c + 9)});
+            double rise = std::max(0.0, (s.y + 9.0) - (10.0 * r + 9));
+            best = std::min(best, std::max(gap / 2.2, rise / 4.2));
+        }
+        return best;
+    }
+
+private:
+    struct Exits {
+        std::vector<std::pair<int, int>> cells;
+        bool teleporters = false;
+    };
+    const Exits& exits(uint32_t id) {
+        auto it = cache_.find(id);
+        if (it != cache_.end()) return it->second;
+        Exits e;
+        const Grid& g = grids_.at(id);
+        for (int i = 0; i < ROWS * COLS; ++i) {
+            if (g[i] == EXIT) e.cells.emplace_back(i / COLS, i % COLS);
+            e.teleporters |= g[i] == TELEPORT;
+        }
+        return cache_.emplace(id, std::move(e)).first->second;
+    }
+    const GridStore& grids_;
+    std::unordered_map<uint32_t, Exits> cache_;
+};
+
+// One search from the level's start. `priority` orders the open states; states that cannot beat
+// `frames_limit` are not followed. Returns the keys of the shortest way it met, if any.
+class Search {
+public:
+    Search(const SolveOptions& options, GridStore& grids, const State& first, uint64_t max_states)
+        : options_(options), grids_(grids), max_states_(max_states) {
+        nodes_.push_back({first, UINT32_MAX, 0, 0});
+        fresh(first, 0);
+    }
+
+    template <typename Priority>
+    std::optional<std::vector<uint8_t>> run(Priority priority, uint32_t frames_limit, bool first_only) {
+        open_.push({priority(nodes_[0].state, 0), 0});
+        std::optional<uint32_t> goal;
+        while (!open_.empty() && nodes_.size() < max_states_) {
+            Entry e = open_.top();
+            open_.pop();
+            const Node here = nodes_[e.node];
+            if (here.frames + 1u > frames_limit || e.priority >= frames_limit + 1.0) continue;
+            for (uint8_t keys : choices) {
+                if (here.state.idle && keys != 0) continue;
+                load(here.state, grids_);
+                bool fell = false;
+                uint8_t end = step(keys, options_.follow_fall, fell);
+                uint16_t frames = static_cast<uint16_t>(here.frames + 1);
+                if (end == 1 && (here.state.fallen || !options_.require_fall)) {
+                    nodes_.push_back({here.state, e.node, frames, keys});
+                    goal = static_cast<uint32_t>(nodes_.size() - 1);
+                    frames_limit = frames - 1u;  // from now on only a shorter way is of use
+                    break;
+                }
+                if (end != 0) continue;  // killed, or fallen out with nowhere to go
+                State next = save(grids_, here.state.grid, fell ? 1 : 0, here.state.fallen | fell);
+                if (!fresh(next, frames)) continue;
+                nodes_.push_back({next, e.node, frames, keys});
+                open_.push({priority(next, frames), static_cast<uint32_t>(nodes_.size() - 1)});
+            }
+            if (goal && first_only) break;
+        }
+        stopped_ = nodes_.size() >= max_states_;
+        if (!goal) return std::nullopt;
+        std::vector<uint8_t> keys;
+        for (uint32_t n = *goal; nodes_[n].parent != UINT32_MAX; n = nodes_[n].parent) {
+            keys.push_back(nodes_[n].keys);
+        }
+        std::reverse(keys.begin(), keys.end());
+        return keys;
+    }
+
+    uint64_t states() const { return nodes_.size(); }
+    bool stopped() const { return stopped_; }
+
+private:
+    struct Entry {
+        double priority;
+        uint32_t node;
+        bool operator<(const Entry& o) const { return priority > o.priority; }
+    };
+
+    // A state is worth following when it gets somewhere first, or sooner than before: the fewest
+    // frames in which each footing (or each exact state) has been reached so far.
+    template <typename Map, typename Key>
+    static bool sooner(Map& best, const Key& key, uint16_t frames) {
+        auto [it, fresh] = best.try_emplace(key, frames);
+        if (fresh) return true;
+        if (frames >= it->second) return false;
+        it->second = frames;
+        return true;
+    }
+    bool fresh(const State& s, uint16_t frames) {
+        return options_.exhaustive ? sooner(exact_, s, frames) : sooner(footings_, footing(s), frames);
+    }
+
+    const SolveOptions& options_;
+    GridStore& grids_;
+    uint64_t max_states_;
+    std::vector<Node> nodes_;
+    std::unordered_map<Footing, uint16_t, BytesHash<Footing>, BytesEq<Footing>> footings_;
+    std::unordered_map<State, uint16_t, BytesHash<State>, BytesEq<State>> exact_;
+    std::priority_queue<Entry> open_;
+    bool stopped_ = false;
+};
+
 }  // namespace
 
 Solution solve_level(const std::string& level, const SolveOptions& options) {
@@ -277,66 +420,32 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     if (!start_level(level, options)) return result;
 
     GridStore grids;
+    const State first = save(grids, grids.intern(&block[0][0]), 1, 0);
+
+    // First a quick way, pressing on where the estimate says the exit is nearest; then, within
+    // its own budget of states, a search that only follows states which could still beat it.
     Estimate estimate(grids, options.require_fall);
-    std::vector<Node> nodes;
-    std::unordered_set<Footing, BytesHash<Footing>, BytesEq<Footing>> footings;
-    std::unordered_set<State, BytesHash<State>, BytesEq<State>> exact;
-    auto fresh = [&](const State& s) {
-        return options.exhaustive ? exact.insert(s).second : footings.insert(footing(s)).second;
-    };
-    struct Entry {
-        double priority;
-        uint32_t node;
-        bool operator<(const Entry& o) const { return priority > o.priority; }
-    };
-    std::priority_queue<Entry> open;
-
-    State first{};
-    {
-        uint32_t none = grids.intern(&block[0][0]);
-        first = save(grids, none, 1, 0);
+    Search quick(options, grids, first, options.max_states);
+    auto keys = quick.run([&](const State& s, uint16_t frames) { return frames + estimate(s); },
+                          options.max_frames, true);
+    result.states = quick.states();
+    result.stopped = !keys && quick.stopped();
+    if (keys && options.polish_states > 0) {
+        Bound bound(grids);
+        Search shorter(options, grids, first, options.polish_states);
+        auto better = shorter.run([&](const State& s, uint16_t frames) { return frames + bound(s); },
+                                  static_cast<uint32_t>(keys->size() - 1), false);
+        result.states += shorter.states();
+        if (better && better->size() < keys->size()) keys = std::move(better);
     }
-    nodes.push_back({first, UINT32_MAX, 0, 0});
-    fresh(first);
-    open.push({estimate(first), 0});
-
-    std::optional<uint32_t> goal;
-    while (!open.empty() && !goal && nodes.size() < options.max_states) {
-        const uint32_t n = open.top().node;
-        open.pop();
-        const Node here = nodes[n];
-        if (here.frames >= options.max_frames) continue;
-        for (uint8_t keys : choices) {
-            if (here.state.idle && keys != 0) continue;
-            load(here.state, grids);
-            bool fell = false;
-            uint8_t end = step(keys, options.follow_fall, fell);
-            uint16_t frames = static_cast<uint16_t>(here.frames + 1);
-            if (end == 1 && (here.state.fallen || !options.require_fall)) {
-                nodes.push_back({here.state, n, frames, keys});
-                goal = static_cast<uint32_t>(nodes.size() - 1);
-                break;
-            }
-            if (end != 0) continue;  // killed, or fallen out with nowhere to go
-            State next = save(grids, here.state.grid, fell ? 1 : 0, here.state.fallen | fell);
-            if (!fresh(next)) continue;
-            nodes.push_back({next, n, frames, keys});
-            open.push({frames + estimate(next), static_cast<uint32_t>(nodes.size() - 1)});
-        }
-    }
-    result.states = nodes.size();
-    result.stopped = !goal && nodes.size() >= options.max_states;
-    if (goal) {
+    if (keys) {
         result.found = true;
-        for (uint32_t n = *goal; nodes[n].parent != UINT32_MAX; n = nodes[n].parent) {
-            result.keys.push_back(nodes[n].keys);
-        }
-        std::reverse(result.keys.begin(), result.keys.end());
+        result.keys = std::move(*keys);
         // Once more along the way found, for the flags each frame leaves behind.
         start_level(level, options);
-        for (uint8_t keys : result.keys) {
+        for (uint8_t k : result.keys) {
             bool fell = false;
-            step(keys, options.follow_fall, fell);
+            step(k, options.follow_fall, fell);
             result.flags_after.push_back(flags_now());
         }
     }

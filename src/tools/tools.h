@@ -32,7 +32,8 @@ enum : uint8_t { KEY_LEFT = 1, KEY_RIGHT = 2, KEY_UP = 4, KEY_DOWN = 8 };
 
 struct SolveOptions {
     uint32_t max_frames = 3000;
-    uint64_t max_states = 20000000;  // about 2 GB of search
+    uint64_t max_states = 20000000;    // about 2 GB of search
+    uint64_t polish_states = 2000000;  // then, to look for a shorter way (0: none)
     // Follow a fall out of the bottom into the fall-through level (leveld.lvd), as the game does.
     bool follow_fall = true;
     // Start as the game does after a fall: at the top edge, falling at 2 pixels a frame, with

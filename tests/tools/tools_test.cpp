@@ -1,0 +1,230 @@
+// The level tools on small fixture levels: the solver finds ways that replay in the real program
+// and proves walled-in exits unreachable, the checker names what is wrong, the renderer writes
+// pictures of the right size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "frontend/frontend.h"
+#include "game/game.h"
+#include "input/keyboard.h"
+#include "level/level.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/script.h"
+#include "player/sbdr.h"
+#include "support/fixture.h"
+#include "tools/tools.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+// A level drawn as rows of letters; missing rows and columns are empty, row 19 is a floor unless
+// the drawing gives a row 19 of its own.
+void write_level(const std::string& name, Rows rows) {
+    rows.resize(20);
+    std::string text;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        std::string row = rows[r];
+        if (row.empty() && r == 19) row = std::string(32, 'b');
+        row.resize(32, 'a');
+        text += row + "\n";
+    }
+    vtest::write_file(name, text);
+}
+
+const Rows walk = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                   "aeaaaaaaaaaaaaafa"};
+
+class ToolsTest : public vtest::MachineTest {
+protected:
+    void SetUp() override { reset_all_globals(); }
+};
+
+// The frames a simple way takes when it is played: one frame with no keys, then `keys` held
+// until the exit is reached.
+int frames_holding(const std::string& level, uint8_t keys) {
+    resetlevel();
+    sb.reset();
+    getlevel(level.c_str());
+    for (int frame = 1; frame <= 2000; ++frame) {
+        left = (frame > 1 && (keys & tools::KEY_LEFT)) ? 1 : 0;
+        right = (frame > 1 && (keys & tools::KEY_RIGHT)) ? 1 : 0;
+        physics_frame();
+        if (ext == 1) return frame;
+        if (ext != 0) return -1;
+    }
+    return -1;
+}
+
+TEST_F(ToolsTest, SolverIsNoSlowerThanAHandWrittenWay) {
+    write_level("walk.lvx", walk);
+    int by_hand = frames_holding("walk.lvx", tools::KEY_RIGHT);
+    ASSERT_GT(by_hand, 0);
+    tools::Solution s = tools::solve_level("walk.lvx", {});
+    ASSERT_TRUE(s.found);
+    EXPECT_LE(static_cast<int>(s.keys.size()), by_hand);
+    EXPECT_EQ(s.keys.front(), 0) << "no key can be held in a game's first frame";
+    EXPECT_EQ(s.flags_after.size(), s.keys.size());
+}
+
+struct Puzzle {
+    const char* name;
+    Rows rows;
+    bool solvable;
+    uint8_t needed;  // a key combination the way must use (0: none in particular)
+};
+
+class SolverPuzzles : public ToolsTest, public ::testing::WithParamInterface<Puzzle> {};
+
+TEST_P(SolverPuzzles, FindsAWayOrProvesThereIsNone) {
+    const Puzzle& p = GetParam();
+    write_level("puzzle.lvx", p.rows);
+    tools::SolveOptions options;
+    options.max_frames = 600;
+    options.polish_states = 100000;
+    tools::Solution s = tools::solve_level("puzzle.lvx", options);
+    EXPECT_EQ(s.found, p.solvable);
+    EXPECT_FALSE(s.stopped);
+    if (p.solvable && p.needed) {
+        EXPECT_TRUE(std::any_of(s.keys.begin(), s.keys.end(),
+                                [&](uint8_t k) { return (k & p.needed) == p.needed; }));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SolverPuzzles,
+    ::testing::Values(
+        // The exit sits in a closed box of walls.
+        Puzzle{"walled_in", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                             "aaaaaaaaaaaaaaaabbbbb", "aaaaaaaaaaaaaaaababfb", "abbbbbaaaaaaaaaabaaab",
+                             "abeaabaaaaaaaaaabbbbb", "abbbbbbbbbbbbbbbbbbbb"},
+               false, 0},
+        // A door between the start and the exit; its key lies behind the player.
+        Puzzle{"key_first", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                             "aaaaaaaaaaaaaaaaaaaabb", "aaaaaaaaaaaaaaaaaaaamb",
+                             "aaaaaaaaaaaaaaaaaaaamb", "aaaaaaaaalaaaaeaaaaamf"},
+               true, 0},
+        // A ledge 15 pixels up: only a charged jump (crouch first) gets there.
+        Puzzle{"charged_jump", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                                "aaaaaaaaaaaaaaaaaaaaaaaaaaaaafab", "aeaaaaaaaaaaaaaaaaaaaaaaabbbbbbb",
+                                "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"},
+               true, tools::KEY_DOWN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The written script, replayed by the real program with the headless backend, finishes the
+// level and the menu then shows the next level's password.
+TEST_F(ToolsTest, WrittenScriptReplaysToTheExit) {
+    write_level("level1.lvd", walk);
+    storepasswords();
+    tools::Solution s = tools::solve_level("level1.lvd", {});
+    ASSERT_TRUE(s.found);
+    auto route = tools::route_for("level1.lvd");
+    ASSERT_TRUE(route);
+    EXPECT_EQ(route->password, "kwoz");
+    EXPECT_EQ(route->next_password, "mipa");
+
+    auto read = platform::headless::read_script(tools::solution_script(s, *route));
+    ASSERT_TRUE(std::holds_alternative<platform::headless::Script>(read));
+    reset_all_globals();
+    platform::headless::HeadlessBackend backend(machine(),
+                                                std::get<platform::headless::Script>(std::move(read)));
+    machine().attach(backend);
+    machine().state_json = game_state_json;
+    try {
+        voltrim_main();
+    } catch (const platform::RunEnded&) {
+    }
+    EXPECT_EQ(ext, 1);
+    EXPECT_STREQ(pw, "mipa");
+    EXPECT_NE(vtest::read_file("menu.txt").find("Current password = mipa"), std::string::npos);
+}
+
+TEST(ToolsRoute, OnlyNamesTheMenuCanOpen) {
+    EXPECT_TRUE(tools::route_for("data/level9.lvd"));
+    EXPECT_EQ(tools::route_for("castle.lvx")->external, "castle");
+    EXPECT_FALSE(tools::route_for("leveld.lvd"));
+    EXPECT_FALSE(tools::route_for("toolongname.lvx"));
+    EXPECT_FALSE(tools::route_for("my level.lvx"));
+}
+
+struct CheckCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> findings;  // each must appear in one finding, in this order
+};
+
+std::string letters(std::string body) {
+    body.resize(640, 'a');
+    return body;
+}
+
+class CheckerCases : public ToolsTest, public ::testing::WithParamInterface<CheckCase> {};
+
+TEST_P(CheckerCases, NamesWhatIsWrong) {
+    const CheckCase& c = GetParam();
+    vtest::write_file("check.lvx", c.bytes);
+    auto found = tools::check_level("check.lvx");
+    ASSERT_TRUE(found);
+    std::vector<std::string> lines;
+    for (const auto& f : *found) lines.push_back(tools::format_finding(f));
+    ASSERT_EQ(lines.size(), c.findings.size()) << ::testing::PrintToString(lines);
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.findings[i]), std::string::npos) << lines[i];
+}
+
+// Row 19 a floor, a start at row 18 column 1 and an exit at row 18 column 20.
+std::string clean() {
+    std::string s(640, 'a');
+    for (int c = 0; c < 32; ++c) s[19 * 32 + c] = 'b';
+    s[18 * 32 + 1] = 'e';
+    s[18 * 32 + 20] = 'f';
+    return s;
+}
+
+std::string with(std::string s, int row, int col, char c) {
+    s[row * 32 + col] = c;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, CheckerCases,
+    ::testing::Values(
+        CheckCase{"clean", clean(), {}},
+        CheckCase{"bad_letter", with(clean(), 3, 7, 'Z'), {"row 3, column 7: 'Z' is not a level letter"}},
+        CheckCase{"short", clean().substr(0, 630), {"holds 630 level letters of 640"}},
+        CheckCase{"long", clean() + "bbb", {"3 characters after the 640th letter"}},
+        CheckCase{"two_starts", with(clean(), 18, 5, 'e'), {"row 18, column 5: another start marker"}},
+        CheckCase{"no_start_no_exit", letters(std::string(608, 'a') + std::string(32, 'b')),
+                  {"no start marker", "no exit"}},
+        CheckCase{"lonely_key_and_door", with(with(clean(), 18, 8, 'n'), 18, 12, 'q'),
+                  {"key B but no door B", "closed door C but no key C"}},
+        CheckCase{"switch_without_door", with(with(clean(), 18, 8, 'x'), 18, 12, 'u'),
+                  {"open door A but no switch A", "switch C but no open door C"}},
+        CheckCase{"falls_out", with(clean(), 19, 1, 'a'), {"row 18, column 1: from the start the player falls out"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ToolsTest, CheckerCannotReadAMissingFile) { EXPECT_FALSE(tools::check_level("missing.lvx")); }
+
+// The width and height stored in a PNG's header.
+std::pair<int, int> png_size(const std::string& bytes) {
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    if (bytes.size() < 24) return {0, 0};
+    return {be32(16), be32(20)};
+}
+
+TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
+    write_level("walk.lvx", walk);
+    EXPECT_TRUE(tools::render_level("walk.lvx", "game.png", {}));
+    EXPECT_EQ(png_size(vtest::read_file("game.png")), std::make_pair(320, 200));
+    EXPECT_TRUE(tools::render_level("walk.lvx", "editor.png", {true, 3}));
+    EXPECT_EQ(png_size(vtest::read_file("editor.png")), std::make_pair(960, 600));
+    EXPECT_FALSE(tools::render_level("missing.lvx", "none.png", {}));
+}
+
+}  // namespace
