@@ -7,7 +7,9 @@
 // fine sleep, so a game frame lasts what it says. A program that polls with nothing new sleeps up
 // to 1 ms on the events at each poll, so an idle menu costs almost no CPU and a key still wakes it
 // at once. The screen is presented only when it changed (or the cursor blinked), at most about
-// 60 times a second. Needs a display SDL can open; the tests use SDL's offscreen driver.
+// 60 times a second. Game controllers are more keys of the keyboard (see gamepad.h), and Print
+// Screen saves the screen to a PNG without the PC seeing the key, as on a PC, where that key never
+// reaches the keyboard buffer. Needs a display SDL can open; the tests use SDL's offscreen driver.
 #include "platform/sdl/window_backend.h"
 
 #include <SDL.h>
@@ -29,9 +31,11 @@
 #include "platform/machine.h"
 #include "platform/screen_image.h"
 #include "platform/sdl/display.h"
+#include "platform/sdl/gamepad.h"
 #include "platform/sdl/host_input.h"
 #include "platform/sdl/recorder.h"
 #include "platform/sdl/scancodes.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/timeline.h"
 #include "platform/sdl/viewport.h"
 
@@ -214,9 +218,9 @@ private:
     bool cursor_phase_on() const {
         return static_cast<uint64_t>(real_ms() / blink_ms) % 2 == 0;
     }
+    bool cursor_on() const { return cursor_blinks() && cursor_phase_on(); }
     bool screen_changed() const {
-        return machine_.video.generation() != shown_generation_ ||
-               (cursor_blinks() && cursor_phase_on()) != shown_cursor_;
+        return machine_.video.generation() != shown_generation_ || cursor_on() != shown_cursor_;
     }
 
     void present_if_due() {
@@ -224,10 +228,10 @@ private:
         if (!dirty_ && (!screen_changed() || now - last_present_ < present_gap_ms)) {
             return;
         }
-        const bool cursor_on = cursor_blinks() && cursor_phase_on();
-        display_.show(render_screen(machine_.video, machine_.console, cursor_on));
+        const bool cursor = cursor_on();
+        display_.show(render_screen(machine_.video, machine_.console, cursor));
         shown_generation_ = machine_.video.generation();
-        shown_cursor_ = cursor_on;
+        shown_cursor_ = cursor;
         last_present_ = now;
         dirty_ = false;
         if (graphics() != shown_graphics_) {
@@ -238,12 +242,16 @@ private:
 
     void handle(const SDL_Event& event) {
         const uint64_t now = static_cast<uint64_t>(real_ms());
+        if (gamepads_.handle(event, input_, now)) {
+            return;
+        }
         switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                gamepads_.release_all(input_);
                 input_.release_all();
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
@@ -286,6 +294,12 @@ private:
             return;
         }
         const SDL_Scancode scancode = key.keysym.scancode;
+        if (scancode == SDL_SCANCODE_PRINTSCREEN) {
+            // The screen as it is shown, cursor and all; the key and its release stay here.
+            swallowed_.insert(scancode);
+            save_screenshot(render_screen(machine_.video, machine_.console, cursor_on()));
+            return;
+        }
         if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
             (key.keysym.mod & KMOD_ALT)) {
             // Alt+Enter is the window's own: the game sees neither the press nor the release.
@@ -440,11 +454,12 @@ private:
     std::unique_ptr<Recorder> recorder_;
     Display display_;
     HostInput input_;
+    Gamepads gamepads_;
     Timeline timeline_;
     std::size_t next_line_ = 0;
     Clock::time_point start_ = Clock::now();
 
-    std::set<SDL_Scancode> swallowed_;  // pressed as part of Alt+Enter: their release too
+    std::set<SDL_Scancode> swallowed_;  // Alt+Enter and Print Screen: their releases too
     int pointer_x_ = 0, pointer_y_ = 0;
     bool quit_ = false;
 

@@ -1,0 +1,229 @@
+// Game controllers in the window: their buttons and the left stick reach the PC as the keys they
+// stand for, through the keyboard's path (repeat, recordings), and pads come and go.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/keyboard.h"
+#include "platform/machine.h"
+#include "window_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+const Bytes up_make{0xE0, 0x48}, up_break{0xE0, 0xC8}, down_make{0xE0, 0x50},
+    down_break{0xE0, 0xD0}, left_make{0xE0, 0x4B}, left_break{0xE0, 0xCB}, right_make{0xE0, 0x4D},
+    right_break{0xE0, 0xCD};
+
+class Gamepad : public vtest::WindowTest {
+protected:
+    static void pad_button(SDL_JoystickID pad, SDL_GameControllerButton which, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+        e.cbutton.which = pad;
+        e.cbutton.button = static_cast<Uint8>(which);
+        e.cbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&e);
+    }
+    static void pad_axis(SDL_JoystickID pad, SDL_GameControllerAxis which, Sint16 value) {
+        SDL_Event e{};
+        e.type = SDL_CONTROLLERAXISMOTION;
+        e.caxis.which = pad;
+        e.caxis.axis = static_cast<Uint8>(which);
+        e.caxis.value = value;
+        SDL_PushEvent(&e);
+    }
+    // What reached interrupt 9 after the pending events were handed over.
+    Bytes after_a_wait() {
+        backend().wait(1);
+        return take_bytes();
+    }
+};
+
+Bytes operator+(Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(Gamepad, ButtonsAreTheArrowKeysEnterAndEsc) {
+    const struct {
+        const char* what;
+        SDL_GameControllerButton button;
+        Bytes make, brk;
+    } cases[] = {
+        {"d-pad up", SDL_CONTROLLER_BUTTON_DPAD_UP, up_make, up_break},
+        {"d-pad down", SDL_CONTROLLER_BUTTON_DPAD_DOWN, down_make, down_break},
+        {"d-pad left", SDL_CONTROLLER_BUTTON_DPAD_LEFT, left_make, left_break},
+        {"d-pad right", SDL_CONTROLLER_BUTTON_DPAD_RIGHT, right_make, right_break},
+        {"a jumps", SDL_CONTROLLER_BUTTON_A, up_make, up_break},
+        {"b crouches", SDL_CONTROLLER_BUTTON_B, down_make, down_break},
+        {"start", SDL_CONTROLLER_BUTTON_START, {0x1C}, {0x9C}},
+        {"back", SDL_CONTROLLER_BUTTON_BACK, {0x01}, {0x81}},
+        {"x is nothing", SDL_CONTROLLER_BUTTON_X, {}, {}},
+    };
+    open();
+    log_bytes();
+    for (const auto& c : cases) {
+        pad_button(0, c.button, true);
+        EXPECT_EQ(after_a_wait(), c.make) << c.what;
+        pad_button(0, c.button, false);
+        EXPECT_EQ(after_a_wait(), c.brk) << c.what;
+    }
+}
+
+TEST_F(Gamepad, TheStickHasADeadZoneAndHysteresis) {
+    using Axis = SDL_GameControllerAxis;
+    const Axis x = SDL_CONTROLLER_AXIS_LEFTX, y = SDL_CONTROLLER_AXIS_LEFTY;
+    const struct {
+        const char* what;
+        Axis axis;
+        Sint16 value;
+        Bytes bytes;
+    } steps[] = {
+        {"inside the dead zone", x, 9000, {}},
+        {"short of the press point", x, 15000, {}},
+        {"pushed right", x, 20000, right_make},
+        {"further right", x, 32767, {}},
+        {"eased off, still held", x, 11000, {}},
+        {"back over the press point", x, 17000, {}},
+        {"let go", x, 9000, right_break},
+        {"short of the press point again", x, 15000, {}},
+        {"straight across to the left", x, 20000, right_make},
+        {"", x, -20000, right_break + left_make},
+        {"centred", x, 0, left_break},
+        {"pushed up: y grows downward", y, -30000, up_make},
+        {"the other stick axis leaves it held", x, 0, {}},
+        {"pushed down", y, 30000, up_break + down_make},
+        {"the right stick is nothing", SDL_CONTROLLER_AXIS_RIGHTX, 30000, {}},
+        {"a trigger is nothing", SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000, {}},
+        {"let go", y, -100, down_break},
+    };
+    open();
+    log_bytes();
+    for (const auto& s : steps) {
+        pad_axis(3, s.axis, s.value);
+        EXPECT_EQ(after_a_wait(), s.bytes) << s.what << " (" << s.value << ")";
+    }
+}
+
+TEST_F(Gamepad, ControlsOfOneKeyHoldItTogether) {
+    open();
+    log_bytes();
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_UP, true);
+    pad_button(0, SDL_CONTROLLER_BUTTON_A, true);
+    pad_axis(1, SDL_CONTROLLER_AXIS_LEFTY, -32768);  // a second pad
+    EXPECT_EQ(after_a_wait(), up_make);
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_UP, false);
+    pad_axis(1, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    EXPECT_EQ(after_a_wait(), Bytes{});
+    pad_button(0, SDL_CONTROLLER_BUTTON_A, false);
+    EXPECT_EQ(after_a_wait(), up_break);
+}
+
+TEST_F(Gamepad, AHeldButtonRepeatsAsAKeyDoes) {
+    platform::WindowOptions options;
+    options.repeat_delay = 30;
+    options.repeat_interval = 10;
+    open(options);
+    log_bytes();
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    EXPECT_EQ(after_a_wait(), right_make);
+    backend().wait(100);
+    const Bytes repeats = take_bytes();
+    ASSERT_GE(repeats.size(), 6u);
+    for (std::size_t i = 0; i + 1 < repeats.size(); i += 2) {
+        EXPECT_EQ(Bytes(repeats.begin() + i, repeats.begin() + i + 2), right_make);
+    }
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    EXPECT_EQ(after_a_wait(), right_break);
+    backend().wait(60);
+    EXPECT_EQ(take_bytes(), Bytes{});
+}
+
+TEST_F(Gamepad, LosingTheFocusReleasesWhatThePadsHold) {
+    open();
+    log_bytes();
+    pad_button(0, SDL_CONTROLLER_BUTTON_START, true);
+    pad_axis(0, SDL_CONTROLLER_AXIS_LEFTX, -32768);
+    EXPECT_EQ(after_a_wait(), Bytes{0x1C} + left_make);
+    window_event(SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(after_a_wait(), Bytes{0x9C} + left_break);
+    pad_button(0, SDL_CONTROLLER_BUTTON_START, false);  // its late release: already up
+    EXPECT_EQ(after_a_wait(), Bytes{});
+    pad_axis(0, SDL_CONTROLLER_AXIS_LEFTX, -32768);  // the stick, still pushed, moves again
+    EXPECT_EQ(after_a_wait(), left_make);
+}
+
+TEST_F(Gamepad, InAGameTheDpadSetsTheKeyFlags) {
+    open();
+    reset_input_globals();
+    kb_ready();
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
+    pad_button(0, SDL_CONTROLLER_BUTTON_B, true);
+    backend().wait(30);
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(down, 1);
+    EXPECT_EQ(right + up + esc, 0);
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_LEFT, false);
+    pad_button(0, SDL_CONTROLLER_BUTTON_BACK, true);
+    backend().wait(30);
+    EXPECT_EQ(left, 0);
+    EXPECT_EQ(down, 1);
+    EXPECT_EQ(esc, 1);
+    EXPECT_TRUE(machine().keyboard.buffer().empty());  // the game's handler took every byte
+    kb_reset();
+    reset_input_globals();
+}
+
+TEST_F(Gamepad, InMenusThePadFillsTheBiosBuffer) {
+    open();
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, true);
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
+    pad_button(0, SDL_CONTROLLER_BUTTON_START, true);
+    pad_button(0, SDL_CONTROLLER_BUTTON_START, false);
+    pad_button(0, SDL_CONTROLLER_BUTTON_BACK, true);
+    pad_button(0, SDL_CONTROLLER_BUTTON_BACK, false);
+    backend().wait(1);
+    EXPECT_EQ(machine().keyboard.buffer(), (std::deque<uint16_t>{0x5000, 0x1C0D, 0x011B}));
+}
+
+TEST_F(Gamepad, ARecordingHasThePadAsKeyLines) {
+    platform::WindowOptions options;
+    options.record_path = "rec.txt";
+    open(options);
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
+    backend().wait(30);
+    pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);
+    pad_button(0, SDL_CONTROLLER_BUTTON_START, true);
+    backend().wait(30);
+    quit();
+    EXPECT_THROW(backend().poll(platform::InputPoint::key_test), platform::RunEnded);
+    const std::string recording = vtest::read_file("rec.txt");
+    EXPECT_NE(recording.find("press right\nwait 30\nrelease right\npress enter\n"),
+              std::string::npos)
+        << recording;
+}
+
+// A pad plugged in while the program runs: SDL's virtual joystick stands in for the device.
+TEST_F(Gamepad, PadsArePluggedInAndPulledOutWhileRunning) {
+    setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);  // the offscreen window has no focus
+    open();
+    log_bytes();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    backend().wait(1);  // the backend opens it on SDL's "device added"
+    SDL_Joystick* joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(joystick, nullptr) << "the pad was not opened";
+    ASSERT_EQ(SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1), 0);
+    EXPECT_EQ(after_a_wait(), left_make);
+
+    // Pulled out with the button held: the key goes up with it.
+    ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
+    EXPECT_EQ(after_a_wait(), left_break);
+    unsetenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS");
+}
+
+}  // namespace
