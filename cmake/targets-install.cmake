@@ -1,0 +1,52 @@
+# `cmake --install`: the programs in bin/, the shipped data files in share/voltrim/ (the fonts are
+# compiled in), a desktop entry with the icon drawn from the player's sprite, the manual page and
+# the README. A test installs a build of its own to a scratch prefix and plays from there.
+
+# The data files go where the programs read them: <prefix>/share/voltrim, unless the build was
+# pointed at a directory of its own. A build that reads data/ of the checkout (the scripts' builds)
+# still installs a copy in the prefix, where a build of its own would read it.
+set(voltrim_data_destination "${CMAKE_INSTALL_DATADIR}/voltrim")
+if(NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_INSTALL_FULL_DATADIR}/voltrim"
+   AND NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_SOURCE_DIR}/data")
+  set(voltrim_data_destination "${VOLTRIM_DATA_INSTALL_DIR}")
+endif()
+
+foreach(program voltrim voltrim-level)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+file(GLOB voltrim_levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.lvd)
+install(FILES ${CMAKE_SOURCE_DIR}/data/blocks.dat ${CMAKE_SOURCE_DIR}/data/voltrim.dat ${voltrim_levels}
+        DESTINATION ${voltrim_data_destination})
+
+install(FILES ${CMAKE_SOURCE_DIR}/data/voltrim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${CMAKE_SOURCE_DIR}/docs/voltrim.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The icon in the sizes of the hicolor theme, drawn at build time by the game's own sprite loader
+# and palette from data/voltrim.dat.
+set(voltrim_icon_sizes 16 24 32 48 64 128 256)
+add_executable(voltrim-icons ${CMAKE_SOURCE_DIR}/data/icons/make_icons.cpp)
+target_link_libraries(voltrim-icons PRIVATE voltrim_lib PNG::PNG)
+set(voltrim_icons)
+foreach(size ${voltrim_icon_sizes})
+  list(APPEND voltrim_icons ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/voltrim.png)
+endforeach()
+add_custom_command(OUTPUT ${voltrim_icons}
+                   COMMAND voltrim-icons ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/icons
+                   DEPENDS voltrim-icons ${CMAKE_SOURCE_DIR}/data/voltrim.dat
+                   COMMENT "Drawing the icon from the player's sprite")
+add_custom_target(voltrim-icon-files ALL DEPENDS ${voltrim_icons})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+# The whole install, from a build of its own (what a person or a packager does), then games and the
+# tools run from the installed tree. Once is enough: the sanitized build has nothing to add here.
+if(VOLTRIM_TESTS AND TARGET voltrim AND NOT VOLTRIM_SANITIZE)
+  enable_testing()
+  add_test(NAME install.data
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install-data/run.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/install-test $<BOOL:${VOLTRIM_SDL}>)
+  set_tests_properties(install.data PROPERTIES LABELS e2e TIMEOUT 900)
+endif()

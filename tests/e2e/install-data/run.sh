@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# The install as a person or a packager does it: a build of its own, configured for a scratch
+# prefix, installed with `cmake --install`; then the installed programs run from directories
+# outside the prefix. Usage: run.sh SOURCE_DIR WORK_DIR [SDL ON/OFF]
+#
+# Checks that the files land in the usual places, that a game started in an empty directory plays
+# the shipped level from the installed data directory, that a level file in the current directory
+# wins over it, that the editor saves into the current directory, and that voltrim-level finds the
+# installed files too.
+set -euo pipefail
+src=$1 work=$2 sdl=${3:-OFF}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+prefix=$work/prefix
+rm -rf "$work" && mkdir -p "$work"
+
+fail=0
+check() {  # check WHAT COMMAND...
+  local what=$1
+  shift
+  if ! "$@"; then
+    echo "FAILED: $what"
+    fail=1
+  fi
+}
+
+cmake -S "$src" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" -DVOLTRIM_TESTS=OFF \
+  -DVOLTRIM_SDL="$sdl" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log"
+cmake --build "$work/build" --target voltrim voltrim-level voltrim-icon-files \
+  -j"$(nproc 2>/dev/null || echo 2)" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
+cmake --install "$work/build" >"$work/install.log"
+
+data=$prefix/share/voltrim
+for f in bin/voltrim bin/voltrim-level share/applications/voltrim.desktop share/man/man6/voltrim.6 \
+         share/icons/hicolor/48x48/apps/voltrim.png share/icons/hicolor/256x256/apps/voltrim.png \
+         share/doc/voltrim/README.md; do
+  check "installed $f" test -f "$prefix/$f"
+done
+for f in "$src"/data/*.dat "$src"/data/*.lvd; do
+  check "shipped $(basename "$f") as it is" cmp -s "$f" "$data/$(basename "$f")"
+done
+check "level1.lvd is shipped" test -f "$data/level1.lvd"
+check "no fonts installed: they are compiled in" test ! -e "$data/fonts"
+check "the desktop entry starts the installed program with its icon" \
+  grep -qx 'Exec=voltrim' "$prefix/share/applications/voltrim.desktop"
+check "the desktop entry names the icon" grep -qx 'Icon=voltrim' "$prefix/share/applications/voltrim.desktop"
+check "the version" test "$("$prefix/bin/voltrim" --version)" = "voltrim 1.0"
+
+# The installed source data must not be the ones read: the programs are run away from the checkout.
+run() {  # run DIR SCRIPT: the installed game, headless, in DIR
+  (cd "$1" && timeout 60 "$prefix/bin/voltrim" --headless --script "$here/$2") >"$1/.out" 2>&1
+}
+grid_of() {  # the level's 20 rows of 32 letters, as the game's state shows its grid
+  python3 -c 'import sys; t = "".join(c for c in open(sys.argv[1]).read() if c.isalpha()); print("\n".join(t[i:i + 32] for i in range(0, 640, 32)))' "$1"
+}
+state_grid() {
+  python3 -c 'import json, sys; print("\n".join(json.load(open(sys.argv[1]))["grid"]))' "$1"
+}
+
+mkdir "$work/empty"
+check "a game in an empty directory" run "$work/empty" play.txt
+check "plays the installed level 1" test "$(state_grid "$work/empty/game.json")" = "$(grid_of "$data/level1.lvd")"
+
+mkdir "$work/own"
+cp "$here/level1.lvd" "$work/own/"
+check "a game beside a level file of its own" run "$work/own" play.txt
+check "plays the level of the current directory" test "$(state_grid "$work/own/game.json")" = "$(grid_of "$here/level1.lvd")"
+
+mkdir "$work/editor"
+check "the editor" run "$work/editor" edit.txt
+check "saves into the current directory" test -f "$work/editor/mine.lvx"
+check "and nowhere else" test ! -e "$data/mine.lvx"
+
+mkdir "$work/tools"
+check "voltrim-level checks the installed level" \
+  bash -c "cd '$work/tools' && '$prefix/bin/voltrim-level' check level1.lvd >/dev/null"
+check "and draws it with the installed pictures" \
+  bash -c "cd '$work/tools' && '$prefix/bin/voltrim-level' render level1.lvd level1.png && test -s level1.png"
+
+[ $fail = 0 ] && echo "install: all checks passed"
+exit $fail
