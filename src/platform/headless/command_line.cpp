@@ -84,7 +84,8 @@ std::string usage() {
     return "Usage: voltrim [options]\n"
            "\n"
            "Plays in a window unless --headless is given. The game reads its data files from\n"
-           "the current directory and writes the levels made in the editor there.\n"
+           "the current directory, or the installed ones when a shipped file is not there, and\n"
+           "writes the levels made in the editor into the current directory.\n"
            "\n"
            "  --headless                run without a window, on a virtual clock, with --script\n"
            "  --script FILE             play the input of a script (in the window too)\n"
@@ -95,7 +96,15 @@ std::string usage() {
            "  --integer                 scale by whole multiples only\n"
            "  --repeat DELAY INTERVAL   key repeat in ms (default 500 92)\n"
            "  --help                    show this text\n"
-           "  --version                 show the version\n";
+           "  --version                 show the version\n"
+           "\n"
+           "In the window, Alt+Enter switches fullscreen and Print Screen saves the screen as\n"
+           "voltrim0001.png, voltrim0002.png ... in the current directory. A game controller's\n"
+           "D-pad and left stick are the arrow keys, A jumps (up), B crouches (down), Start is\n"
+           "Enter and Back is Esc. The keys of the menu, the game and the editor: voltrim(6).\n"
+           "\n"
+           "Exit status: 0 when the game was quit or the script was used up, 1 when a file a\n"
+           "script names cannot be written, 2 for a command line or script that cannot be used.\n";
 }
 
 }  // namespace platform::headless
