@@ -6,8 +6,10 @@
 # pointed at a directory of its own. A build that reads data/ of the checkout (the scripts' builds)
 # still installs a copy in the prefix, where a build of its own would read it.
 set(voltrim_data_destination "${CMAKE_INSTALL_DATADIR}/voltrim")
+file(REAL_PATH "${VOLTRIM_DATA_INSTALL_DIR}" voltrim_data_read)
+file(REAL_PATH "${CMAKE_SOURCE_DIR}/data" voltrim_data_checkout)
 if(NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_INSTALL_FULL_DATADIR}/voltrim"
-   AND NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_SOURCE_DIR}/data")
+   AND NOT voltrim_data_read STREQUAL voltrim_data_checkout)
   set(voltrim_data_destination "${VOLTRIM_DATA_INSTALL_DIR}")
 endif()
 
