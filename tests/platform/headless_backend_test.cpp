@@ -147,6 +147,20 @@ TEST_F(HeadlessBackendTest, OnlyATightPollingLoopJumps) {
     }
 }
 
+// The quit confirmation polls and reads keys one by one: while keys wait in the BIOS buffer the
+// program is busy, so the clock stays until it has read them all.
+TEST_F(HeadlessBackendTest, KeyTestsWithKeysWaitingDoNotJump) {
+    start("tap x\ntap enter\ntap n\nwait 100\ntap y\nwait 10\n");
+    machine().keyboard.setvect(&platform::Keyboard::system_handler);
+    std::vector<std::pair<uint64_t, uint8_t>> reads;
+    while (reads.size() < 4) {
+        if (machine().keyboard.key_waiting()) {
+            reads.emplace_back(backend().now_ms(), machine().keyboard.read_key() & 0xFF);
+        }
+    }
+    EXPECT_EQ(reads, (std::vector<std::pair<uint64_t, uint8_t>>{{0, 'x'}, {0, 13}, {0, 'n'}, {100, 'y'}}));
+}
+
 TEST_F(HeadlessBackendTest, TheEditorPassKeepsFiveMillisecondSteps) {
     start("wait 12\nmouse 100 50\nwait 100\n");
     Regs r;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/machine.h"
+
 namespace platform::headless {
 namespace {
 
@@ -14,7 +16,7 @@ constexpr unsigned spin_limit = 1000;
 }  // namespace
 
 HeadlessBackend::HeadlessBackend(Machine& machine, Script script, RepeatSettings repeat)
-    : player_(machine, std::move(script), repeat) {}
+    : machine_(machine), player_(machine, std::move(script), repeat) {}
 
 bool HeadlessBackend::begin_input_point() {
     if (player_.lines_done() && clock_ >= player_.end_time()) throw RunEnded{0};
@@ -50,6 +52,10 @@ void HeadlessBackend::wait(uint32_t ms) {
 void HeadlessBackend::poll(InputPoint point) {
     bool spinning = begin_input_point();
     if (carry_out_due()) return;
+    if (point == InputPoint::key_test && !machine_.keyboard.buffer().empty() && !spinning) {
+        disarm();  // keys are waiting: the program is busy reading them
+        return;
+    }
     bool& armed = armed_[static_cast<std::size_t>(point)];
     if (armed || spinning) {
         jump_to_next_event();

@@ -6,7 +6,8 @@
 // clock to V + n. When the program blocks on a read, or polls in a tight loop (the same kind of
 // poll again with no wait and nothing handed over since the last one), and nothing is due, the
 // clock jumps to the next line or repeat and carries it out; a poll that follows a wait or another
-// kind of poll keeps the program's own timing. Once every line is carried out and the clock has
+// kind of poll keeps the program's own timing, and so does a key test while keys wait in the BIOS
+// buffer (the program is reading them, not idling). Once every line is carried out and the clock has
 // reached the script's end, the next input point ends the run with status 0; it also ends when the
 // program blocks or spins and nothing is left to deliver.
 #pragma once
@@ -35,6 +36,7 @@ private:
     void jump_to_next_event();
     void disarm() { armed_.fill(false); }
 
+    Machine& machine_;
     ScriptPlayer player_;
     uint64_t clock_ = 0;
     std::array<bool, 3> armed_{};  // per kind of poll: the last one found nothing, no wait since

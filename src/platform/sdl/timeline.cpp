@@ -28,9 +28,14 @@ Handover Timeline::wait(uint32_t ms, double real_ms) {
     return spinning ? Handover::jump : Handover::none;
 }
 
-Handover Timeline::poll(InputPoint point) {
+Handover Timeline::poll(InputPoint point, bool keys_waiting) {
     ++polls_in_a_row_;
     const bool spinning = begin();
+    if (point == InputPoint::key_test && keys_waiting && !spinning) {
+        polls_in_a_row_ = 0;
+        disarm();
+        return Handover::none;
+    }
     bool& armed = armed_[static_cast<std::size_t>(point)];
     if (armed || spinning) {
         return Handover::jump;

@@ -26,7 +26,8 @@ class Timeline {
 public:
     // Each call is one input point; `real_ms` is the steady clock, in ms.
     Handover wait(uint32_t ms, double real_ms);  // asked at the end of the wait
-    Handover poll(InputPoint point);
+    // `keys_waiting`: the BIOS buffer holds keys, so the program is reading, not idling.
+    Handover poll(InputPoint point, bool keys_waiting);
     Handover block();
 
     // Input is handed over as `how` allowed: the time to record it at. At a jump the clock moves

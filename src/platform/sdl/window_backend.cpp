@@ -120,7 +120,7 @@ public:
 
     void poll(InputPoint point) override {
         const bool tight = timeline_.polls_in_a_row() >= tight_polls;
-        const Handover how = timeline_.poll(point);
+        const Handover how = timeline_.poll(point, !machine_.keyboard.buffer().empty());
         if (tight && input_.queue().empty()) {
             present_if_due();
             sleep_on_events(1);
