@@ -172,7 +172,10 @@ void Console::read_line(char* buffer) {
     const auto max = static_cast<uint8_t>(buffer[0]);
     const std::size_t n = edit_line(buffer + 2, max > 0 ? max - 1u : 0u);
     buffer[1] = static_cast<char>(n);
-    buffer[2 + n] = 0;
+    // A buffer of maximum m has m + 2 bytes: with m = 0 there is no room for the terminator.
+    if (max > 0) {
+        buffer[2 + n] = 0;
+    }
 }
 
 void Console::read_stdin_line(char* out, std::size_t size) {
