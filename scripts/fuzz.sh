@@ -19,6 +19,8 @@ skip() {
   exit 0
 }
 
+"$root/scripts/setup.sh" --fuzz || echo "fuzz: could not install clang and libclang-rt-14-dev" >&2
+
 cxx=""
 for c in clang++ clang++-14; do
   if command -v "$c" >/dev/null 2>&1; then cxx=$(command -v "$c"); break; fi

@@ -4,6 +4,10 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev)
+# scripts/fuzz.sh asks for the fuzz targets' compiler and its sanitizer runtimes instead.
+if [ "${1:-}" = --fuzz ]; then
+  packages=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs the whole test suite twice: the normal build and
-# a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer; then runs the fuzz targets.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -29,4 +29,6 @@ run_suite() {
 
 run_suite "$root/build"
 run_suite "$root/build-sanitize" -DVOLTRIM_SANITIZE=ON
+# Each fuzz target for 30 s; skipped with a message where clang cannot build them.
+"$root/scripts/fuzz.sh" 30
 echo "All tests passed."
