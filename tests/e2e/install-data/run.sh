@@ -31,7 +31,6 @@ cmake --install "$work/build" >"$work/install.log"
 
 data=$prefix/share/voltrim
 for f in bin/voltrim bin/voltrim-level share/applications/voltrim.desktop share/man/man6/voltrim.6 \
-         share/icons/hicolor/48x48/apps/voltrim.png share/icons/hicolor/256x256/apps/voltrim.png \
          share/doc/voltrim/README.md; do
   check "installed $f" test -f "$prefix/$f"
 done
@@ -40,12 +39,18 @@ for f in "$src"/data/*.dat "$src"/data/*.lvd; do
 done
 check "level1.lvd is shipped" test -f "$data/level1.lvd"
 check "no fonts installed: they are compiled in" test ! -e "$data/fonts"
-check "the desktop entry starts the installed program with its icon" \
+check "the desktop entry starts voltrim" \
   grep -qx 'Exec=voltrim' "$prefix/share/applications/voltrim.desktop"
 check "the desktop entry names the icon" grep -qx 'Icon=voltrim' "$prefix/share/applications/voltrim.desktop"
+png_size() {  # the width x height a PNG file's header gives
+  python3 -c 'import struct, sys; w, h = struct.unpack(">II", open(sys.argv[1], "rb").read()[16:24]); print(f"{w}x{h}")' "$1"
+}
+for size in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
+  check "the $size icon" test "$(png_size "$prefix/share/icons/hicolor/$size/apps/voltrim.png")" = $size
+done
 check "the version" test "$("$prefix/bin/voltrim" --version)" = "voltrim 1.0"
 
-# The installed source data must not be the ones read: the programs are run away from the checkout.
+# The installed programs, each run in a directory of its own away from the checkout.
 run() {  # run DIR SCRIPT: the installed game, headless, in DIR
   (cd "$1" && timeout 60 "$prefix/bin/voltrim" --headless --script "$here/$2") >"$1/.out" 2>&1
 }
