@@ -6,7 +6,8 @@
 #   status      expected exit status (default 0)
 #   args        extra command-line words, one line (for example --no-mouse)
 #   expect/F    the run must leave a file F in the work directory with exactly these bytes
-#   check.sh    further checks, run in the work directory with bash; must exit 0
+#   check.sh    further checks, run in the work directory with bash; must exit 0 (lib/ has
+#               helpers for them: $E2E_LIB/checks.sh for bash, `from checks import *` in Python)
 # With VOLTRIM_UPDATE_GOLDEN=1 the expected files are rewritten from the run instead.
 set -u
 voltrim=$1 case=$2 data=$3 work=$4
@@ -39,6 +40,7 @@ if [ -d "$case/expect" ]; then
   done
 fi
 if [ -f "$case/check.sh" ]; then
-  ( cd "$work" && bash "$case/check.sh" ) || { echo "check.sh failed"; fail=1; }
+  lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/lib" && pwd)
+  ( cd "$work" && E2E_LIB=$lib PYTHONPATH=$lib bash "$case/check.sh" ) || { echo "check.sh failed"; fail=1; }
 fi
 exit $fail

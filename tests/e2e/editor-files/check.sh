@@ -1,7 +1,4 @@
-grid() { grep -o '"grid":\[[^]]*\]' "$1" | sed 's/"grid":\[//; s/\]$//' | tr -d '"' | tr ',' '\n'; }
-fail=0
-want() { if [ "$2" != "$3" ]; then echo "$1: got '$2', want '$3'"; fail=1; fi; }
-
+. "$E2E_LIB/checks.sh"
 want "new level" "$(grid new.json | sort -u)" aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 want "loaded grid" "$(grid loaded.json)" "$(grid placed.json)"
 for f in .lvx abcdefgh.lvx next.lvx; do

@@ -1,9 +1,5 @@
-# Rows of the grid in a state dump, one a line.
-grid() { grep -o '"grid":\[[^]]*\]' "$1" | sed 's/"grid":\[//; s/\]$//' | tr -d '"' | tr ',' '\n'; }
-row() { grid "$1" | sed -n "$(($2 + 1))p"; }
+. "$E2E_LIB/checks.sh"
 empty=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
-fail=0
-want() { if [ "$2" != "$3" ]; then echo "$1: got '$2', want '$3'"; fail=1; fi; }
 
 want "row 4 after e" "$(row placed.json 4)" aaaaaaaaaaaaeaaaaaaaaaaaaaaaaaaa
 want "cells after e" "$(grid placed.json | grep -c e)" 1

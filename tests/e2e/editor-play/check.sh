@@ -1,7 +1,4 @@
-grid() { grep -o '"grid":\[[^]]*\]' "$1" | sed 's/"grid":\[//; s/\]$//' | tr -d '"' | tr ',' '\n'; }
-fail=0
-want() { if [ "$2" != "$3" ]; then echo "$1: got '$2', want '$3'"; fail=1; fi; }
-
+. "$E2E_LIB/checks.sh"
 want "saved size" "$(wc -c < mine.lvx)" 650
 want "level in play" "$(grid playing.json | sed -n '11,13p')" "aaaaaeaaaaaaaaaaaaaaaaaaaaaaaaaa
 aaaaafaaaaaaaaaaaaaaaaaaaaaaaaaa

@@ -1,9 +1,4 @@
-# Rows of the grid in a state dump, one a line.
-grid() { grep -o '"grid":\[[^]]*\]' "$1" | sed 's/"grid":\[//; s/\]$//' | tr -d '"' | tr ',' '\n'; }
-row() { grid "$1" | sed -n "$(($2 + 1))p"; }
-fail=0
-want() { if [ "$2" != "$3" ]; then echo "$1: got '$2', want '$3'"; fail=1; fi; }
-
+. "$E2E_LIB/checks.sh"
 want "row 1" "$(row click.json 1)" abcaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 want "row 2" "$(row click.json 2)" adaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
 want "click pasted" "$(row click.json 10)" aaaaaaaaaabaaaaaaaaaaaaaaaaaaaaa

@@ -1,13 +1,6 @@
 python3 - <<'PY'
-import json, sys
-fail = False
-def want(what, got, expected):
-    global fail
-    if got != expected:
-        print(f"{what}: got {got!r}, want {expected!r}")
-        fail = True
-def line(name, n): return open(name).read().split('\n')[n - 1]
-
+from checks import *
+import json
 # The prompt stands alone on the text screen the game's set-up left.
 screen = open("prompt.txt").read().split('\n')
 want("prompt", screen[12], "Enter level file name to load:")
@@ -21,5 +14,5 @@ want("asked again", line("again.txt", 13), "Enter level file name to load:")
 s = json.load(open("long.json"))
 want("eight characters", s["grid"][0][21], "k")
 want("long: mode", s["mode"], 19)
-sys.exit(1 if fail else 0)
+finish()
 PY

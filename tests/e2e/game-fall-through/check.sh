@@ -1,13 +1,6 @@
 python3 - <<'PY'
-import json, struct, sys
-fail = False
-def want(what, got, expected):
-    global fail
-    if got != expected:
-        print(f"{what}: got {got!r}, want {expected!r}")
-        fail = True
-def f32(v): return struct.unpack('f', struct.pack('f', v))[0]
-
+from checks import *
+import json, sys
 frames = [json.load(open("f%02d.json" % k)) for k in range(30)]
 first = next((k for k, s in enumerate(frames) if s["grid"][0][31] == "k"), None)
 if first is None or first < 2:
@@ -26,5 +19,5 @@ want("column", a["x"], 120)
 want("facing left", a["lastmove"], 0)
 want("level number", a["levelnumber"], 0)
 want("still playing", (a["mode"], a["ext"]), (19, 0))
-sys.exit(1 if fail else 0)
+finish()
 PY

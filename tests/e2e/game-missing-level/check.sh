@@ -1,11 +1,6 @@
 python3 - <<'PY'
-import json, sys
-fail = False
-def want(what, got, expected):
-    global fail
-    if got != expected:
-        print(f"{what}: got {got!r}, want {expected!r}")
-        fail = True
+from checks import *
+import json
 empty = ["a" * 32] * 20
 leveld = ["a" * 31 + "k"] + ["a" * 32] * 19
 
@@ -23,5 +18,5 @@ s = json.load(open("menu.json"))
 want("menu: mode", s["mode"], 3)
 want("menu: pw", s["pw"], "hebz")
 want("menu: password line", open("menu.txt").read().split("\n")[4], "Current password = hebz")
-sys.exit(1 if fail else 0)
+finish()
 PY

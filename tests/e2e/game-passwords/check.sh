@@ -1,14 +1,5 @@
 python3 - <<'PY'
-import json, sys
-fail = False
-def want(what, got, expected):
-    global fail
-    if got != expected:
-        print(f"{what}: got {got!r}, want {expected!r}")
-        fail = True
-def state(name): return json.load(open(name))
-def line(name, n): return open(name).read().split('\n')[n - 1]
-
+from checks import *
 want("prompt", line("prompt.txt", 13), "Enter a level password:")
 s = state("level3.json")
 want("capitals: level", s["levelnumber"], 2)
@@ -26,5 +17,5 @@ want("empty: pw", s["pw"], "")
 want("empty: level", s["levelnumber"], 0)
 want("empty: file", s["grid"][0][1], "k")
 want("after the empty one", line("after-empty.txt", 5), "Current password =")
-sys.exit(1 if fail else 0)
+finish()
 PY

@@ -1,4 +1,4 @@
-fail=0
+. "$E2E_LIB/checks.sh"
 check() { grep -q "$2" "$1" || { echo "$1: no line matching '$2'"; fail=1; }; }
 check confirm-a.txt '^Are you sure you want to quit?$'
 check confirm-esc.txt '^Are you sure you want to quit?$'

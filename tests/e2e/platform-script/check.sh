@@ -1,3 +1,4 @@
+. "$E2E_LIB/checks.sh"
 # Run in the work directory after the script: every dump is there and says what the run did.
 set -eu
 fail() { echo "$*"; exit 1; }
