@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/console.h"
@@ -26,11 +27,18 @@ void put_rgb(Image& img, int x, int y, Rgb6 c) {
 Image render_graphics(const Video& video) {
     Image img{Video::width, Video::height, {}};
     img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
+    // Each DAC entry widened once, not once per pixel: the window converts every changed frame.
+    uint8_t colours[256][3];
+    for (int i = 0; i < 256; ++i) {
+        const Rgb6 c = video.dac(static_cast<uint8_t>(i));
+        colours[i][0] = widen6(c.r);
+        colours[i][1] = widen6(c.g);
+        colours[i][2] = widen6(c.b);
+    }
     const uint8_t* mem = video.memory();
-    for (int y = 0; y < img.height; ++y) {
-        for (int x = 0; x < img.width; ++x) {
-            put_rgb(img, x, y, video.dac(mem[y * Video::width + x]));
-        }
+    uint8_t* out = img.rgb.data();
+    for (int i = 0; i < Video::width * Video::height; ++i, out += 3) {
+        std::memcpy(out, colours[mem[i]], 3);
     }
     return img;
 }
@@ -43,15 +51,19 @@ Image render_text(const Video& video, const Console& console, bool cursor_on) {
     for (int row = 0; row < Video::text_rows; ++row) {
         for (int col = 0; col < Video::text_cols; ++col) {
             const TextCell& cell = video.text(col, row);
-            const Rgb6 fg = ega[cell.attr & 15], bg = ega[(cell.attr >> 4) & 7];
+            const Rgb6 fg6 = ega[cell.attr & 15], bg6 = ega[(cell.attr >> 4) & 7];
+            const uint8_t fg[3] = {widen6(fg6.r), widen6(fg6.g), widen6(fg6.b)};
+            const uint8_t bg[3] = {widen6(bg6.r), widen6(bg6.g), widen6(bg6.b)};
             const uint8_t* glyph = glyph16(cell.ch);
             // Line-drawing characters continue into the ninth column; the rest leave it blank.
             const bool line_char = cell.ch >= 0xC0 && cell.ch <= 0xDF;
             for (int y = 0; y < cell_h; ++y) {
-                for (int x = 0; x < cell_w; ++x) {
-                    const int bit = x < 8 ? x : (line_char ? 7 : -1);
-                    const bool lit = bit >= 0 && (glyph[y] & (0x80 >> bit));
-                    put_rgb(img, col * cell_w + x, row * cell_h + y, lit ? fg : bg);
+                uint8_t* p = &img.rgb[((static_cast<std::size_t>(row) * cell_h + y) * img.width +
+                                       static_cast<std::size_t>(col) * cell_w) * 3];
+                // The nine columns' bits, the first column highest.
+                const unsigned bits = (glyph[y] << 1u) | (line_char ? glyph[y] & 1u : 0u);
+                for (int x = 0; x < cell_w; ++x, p += 3) {
+                    std::memcpy(p, (bits >> (cell_w - 1 - x)) & 1u ? fg : bg, 3);
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "platform/sdl/display.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -9,6 +11,11 @@ namespace {
 
 [[noreturn]] void fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+bool drawable_as_pixels(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface->format;
+    return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
 }
 
 }  // namespace
@@ -36,9 +43,74 @@ Display::Display(const DisplayOptions& options) : integer_(options.integer) {
     if (!window_) {
         fail("cannot open the window");
     }
+    window_id_ = SDL_GetWindowID(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     // Keys are read as keys: no text input, so no input method pops up over the game.
     SDL_StopTextInput();
+    SDL_AddEventWatch(&Display::watch, this);
+    if (!use_surface()) {
+        open_renderer();
+    }
+}
+
+Display::~Display() { SDL_DelEventWatch(&Display::watch, this); }
+
+// Sees every event as it is queued, so the picture is drawn anew whenever the window needs it,
+// however the backend goes through its events.
+int Display::watch(void* self, SDL_Event* event) {
+    auto* display = static_cast<Display*>(self);
+    switch (event->type) {
+    case SDL_WINDOWEVENT:
+        if (event->window.windowID != display->window_id_) {
+            break;
+        }
+        switch (event->window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            display->repaint_ = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_RENDER_DEVICE_RESET:
+        display->textures_lost_ = true;
+        display->repaint_ = true;
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+        display->repaint_ = true;
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+bool Display::use_surface() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER)) {
+        return false;
+    }
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    // High DPI: the surface has the window's size, only a renderer reaches every pixel.
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    SDL_GetWindowSizeInPixels(window_.get(), &pw, &ph);
+    if (pw != w || ph != h) {
+        return false;
+    }
+#endif
+    // The system's own surface: SDL would otherwise start a graphics driver to back it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    return surface && drawable_as_pixels(surface);
+}
+
+void Display::open_renderer() {
     renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
     if (!renderer_) {
@@ -50,8 +122,18 @@ Display::Display(const DisplayOptions& options) : integer_(options.integer) {
     }
 }
 
+const char* Display::renderer_name() const {
+    SDL_RendererInfo info{};
+    if (!renderer_) {
+        return "surface";
+    }
+    return SDL_GetRendererInfo(renderer_.get(), &info) == 0 ? info.name : "";
+}
+
 void Display::output_size(int& w, int& h) const {
-    if (SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 || h <= 0) {
+    // The window's surface has the window's size.
+    if (!renderer_ || SDL_GetRendererOutputSize(renderer_.get(), &w, &h) != 0 || w <= 0 ||
+        h <= 0) {
         SDL_GetWindowSize(window_.get(), &w, &h);
     }
 }
@@ -86,27 +168,163 @@ Display::Texture& Display::sized(Texture& texture, int w, int h, int access, SDL
     return texture;
 }
 
-void Display::show(const Image& image) {
+bool Display::changed_rows(const Image& image, bool anew) {
+    const std::size_t row = static_cast<std::size_t>(image.width) * 3;
+    if (anew || image.width != shown_.width || image.height != shown_.height) {
+        shown_ = image;
+        changed_.assign(static_cast<std::size_t>(image.height), 1);
+        return true;
+    }
+    bool any = false;
+    for (int y = 0; y < image.height; ++y) {
+        const std::size_t at = y * row;
+        changed_[y] = std::memcmp(&image.rgb[at], &shown_.rgb[at], row) != 0;
+        if (changed_[y]) {
+            std::memcpy(&shown_.rgb[at], &image.rgb[at], row);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool Display::remember(const Video& video, const Console& console, bool cursor_on) {
+    Screen now;
+    now.mode = video.mode();
+    if (now.mode == Video::graphics_mode) {
+        now.memory.assign(video.memory(), video.memory() + Video::width * Video::height);
+        for (int i = 0; i < 256; ++i) now.dac.push_back(video.dac(static_cast<uint8_t>(i)));
+    } else {
+        for (int row = 0; row < Video::text_rows; ++row) {
+            for (int col = 0; col < Video::text_cols; ++col) {
+                now.text.push_back(video.text(col, row));
+            }
+        }
+        if (cursor_on && console.cursor_visible()) {
+            now.cursor_col = console.cursor_col();
+            now.cursor_row = console.cursor_row();
+        }
+    }
+    const auto same_rgb = [](const Rgb6& a, const Rgb6& b) {
+        return a.r == b.r && a.g == b.g && a.b == b.b;
+    };
+    const auto same_cell = [](const TextCell& a, const TextCell& b) {
+        return a.ch == b.ch && a.attr == b.attr;
+    };
+    const bool same = now.mode == screen_.mode && now.memory == screen_.memory &&
+                      std::equal(now.dac.begin(), now.dac.end(), screen_.dac.begin(),
+                                 screen_.dac.end(), same_rgb) &&
+                      std::equal(now.text.begin(), now.text.end(), screen_.text.begin(),
+                                 screen_.text.end(), same_cell) &&
+                      now.cursor_col == screen_.cursor_col && now.cursor_row == screen_.cursor_row;
+    if (!same) {
+        screen_ = std::move(now);
+    }
+    return !same;
+}
+
+void Display::show(const Video& video, const Console& console, bool cursor_on) {
+    if (!remember(video, console, cursor_on) && !repaint_ && !textures_lost_) {
+        return;
+    }
+    const Image image = render_screen(video, console, cursor_on);
+    if (renderer_) {
+        show_on_renderer(image);
+    } else {
+        show_on_surface(image);
+    }
+}
+
+void Display::show_on_surface(const Image& image) {
+    SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+    if (!surface || !drawable_as_pixels(surface)) {
+        return;
+    }
+    bool anew = repaint_.exchange(false);
+    if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_ ||
+        image.width != shown_.width || image.height != shown_.height) {
+        surface_ = surface;
+        surface_w_ = surface->w;
+        surface_h_ = surface->h;
+        const Layout l = layout_for(surface->w, surface->h, image.width, image.height, integer_);
+        scaler_.configure(image.width, image.height, l, surface->w, surface->h);
+        visible_.x = std::max(l.picture.x, 0);
+        visible_.w = std::min(l.picture.x + l.picture.w, surface->w) - visible_.x;
+        anew = true;
+    }
+    if (!changed_rows(image, anew)) {
+        return;
+    }
+
+    const SDL_PixelFormat* f = surface->format;
+    for (int y = 0; y < image.height; ++y) {
+        if (!changed_[y]) continue;
+        const uint8_t* in = &image.rgb[static_cast<std::size_t>(y) * image.width * 3];
+        uint32_t* out = scaler_.row(y);
+        for (int x = 0; x < image.width; ++x, in += 3) {
+            out[x] = (uint32_t{in[0]} << f->Rshift) | (uint32_t{in[1]} << f->Gshift) |
+                     (uint32_t{in[2]} << f->Bshift) | f->Amask;
+        }
+    }
+    if (anew) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(f, 0, 0, 0));
+    }
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    const std::vector<RowSpan> spans = scaler_.draw(static_cast<uint8_t*>(surface->pixels),
+                                                    surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    if (anew) {
+        SDL_UpdateWindowSurface(window_.get());
+        return;
+    }
+    std::vector<SDL_Rect> rects;
+    rects.reserve(spans.size());
+    for (const RowSpan& s : spans) {
+        rects.push_back({visible_.x, s.first, visible_.w, s.last - s.first});
+    }
+    if (!rects.empty()) {
+        SDL_UpdateWindowSurfaceRects(window_.get(), rects.data(), static_cast<int>(rects.size()));
+    }
+}
+
+void Display::show_on_renderer(const Image& image) {
+    if (textures_lost_.exchange(false)) {
+        source_.reset();
+        scaled_.reset();
+        repaint_ = true;
+    }
+    if (!changed_rows(image, repaint_.exchange(false))) {
+        return;
+    }
     SDL_Renderer* r = renderer_.get();
     SDL_Texture* source = sized(source_, image.width, image.height, SDL_TEXTUREACCESS_STREAMING,
                                 SDL_ScaleModeNearest)
                               .get();
-    SDL_UpdateTexture(source, nullptr, image.rgb.data(), image.width * 3);
+    // The rows from the first changed one to the last.
+    const auto first = std::find(changed_.begin(), changed_.end(), 1) - changed_.begin();
+    const auto last = changed_.rend() - std::find(changed_.rbegin(), changed_.rend(), 1);
+    const SDL_Rect rows{0, static_cast<int>(first), image.width, static_cast<int>(last - first)};
+    const int pitch = image.width * 3;
+    SDL_UpdateTexture(source, &rows, &image.rgb[static_cast<std::size_t>(first) * pitch], pitch);
 
     const Layout l = layout(image.width, image.height);
-    // Already the final size with whole multiples: the second step changes nothing.
-    SDL_Texture* scaled = sized(scaled_, image.width * l.kx, image.height * l.ky,
-                                SDL_TEXTUREACCESS_TARGET,
-                                integer_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear)
-                              .get();
-    SDL_SetRenderTarget(r, scaled);
-    SDL_RenderCopy(r, source, nullptr, nullptr);
-    SDL_SetRenderTarget(r, nullptr);
-
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
-    SDL_RenderClear(r);
     const SDL_Rect dest{l.picture.x, l.picture.y, l.picture.w, l.picture.h};
-    SDL_RenderCopy(r, scaled, nullptr, &dest);
+    if (image.width * l.kx == l.picture.w && image.height * l.ky == l.picture.h) {
+        // Already the final size with whole multiples: one step.
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, source, nullptr, &dest);
+    } else {
+        SDL_Texture* scaled = sized(scaled_, image.width * l.kx, image.height * l.ky,
+                                    SDL_TEXTUREACCESS_TARGET,
+                                    integer_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear)
+                                  .get();
+        SDL_SetRenderTarget(r, scaled);
+        SDL_RenderCopy(r, source, nullptr, nullptr);
+        SDL_SetRenderTarget(r, nullptr);
+        SDL_RenderClear(r);
+        SDL_RenderCopy(r, scaled, nullptr, &dest);
+    }
     SDL_RenderPresent(r);
 }
 

@@ -1,14 +1,28 @@
 // The window and what it shows: the screen's picture at 4:3 with black bars, nearest neighbour to
-// the largest whole multiple that fits (a render target) and smoothly from there to the final
-// size, so pixels stay sharp and even at any window size. No vsync: presenting never waits for
-// the display, which would stretch the game's frames. Needs SDL's video subsystem, which it
-// starts and stops itself.
+// the largest whole multiple that fits and smoothly from there to the final size, so pixels stay
+// sharp and even at any window size. A picture equal to the one shown costs a comparison only,
+// and of a changed one only the changed rows are converted and sent.
+//
+// Two ways to show it. Normally the processor scales the picture into the window's own surface
+// (scaler.h): no graphics driver is started, so the first picture is up quickly, and a machine
+// without a GPU (a software OpenGL, a virtual display) pays for a few rows a frame instead of a
+// rasteriser's full frame. Where the window has more pixels than its size says (high DPI), or
+// when the user names a renderer (SDL_RENDER_DRIVER), a renderer draws it: nearest neighbour to
+// a whole-multiple render target, then filtered to the final size, one step when that is already
+// the final size. No vsync: presenting never waits for the display, which would stretch the
+// game's frames. Needs SDL's video subsystem, which it starts and stops itself.
 #pragma once
 #include <SDL.h>
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
+#include "platform/console.h"
 #include "platform/screen_image.h"
+#include "platform/video.h"
+#include "platform/sdl/scaler.h"
 #include "platform/sdl/viewport.h"
 
 namespace platform::sdl {
@@ -23,10 +37,13 @@ class Display {
 public:
     // Throws std::runtime_error with SDL's message when there is no window to be had.
     explicit Display(const DisplayOptions& options);
+    ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
 
-    void show(const Image& image);
+    // Shows the PC's screen as the adapter shows it; `cursor_on`: the text cursor (when the
+    // console shows it) in this blink phase. A screen equal to the one shown costs a comparison.
+    void show(const Video& video, const Console& console, bool cursor_on);
     void toggle_fullscreen();
 
     // Where a picture of that size lands in the drawable as it is now.
@@ -35,6 +52,8 @@ public:
     // high-DPI screen.
     void to_drawable(int window_x, int window_y, double& out_x, double& out_y) const;
     void show_host_cursor(bool shown);
+    // How the picture is drawn: "surface", or the name of SDL's renderer.
+    const char* renderer_name() const;
 
 private:
     struct Deleter {
@@ -44,7 +63,17 @@ private:
     };
     using Texture = std::unique_ptr<SDL_Texture, Deleter>;
 
+    static int watch(void* self, SDL_Event* event);
+    // Keeps what the screen shows; false when it is what was kept before.
+    bool remember(const Video& video, const Console& console, bool cursor_on);
+    bool use_surface();
+    void open_renderer();
     void output_size(int& w, int& h) const;
+    // Marks the rows of `image` that differ from the picture shown, or all of them when it is to
+    // be drawn anew, and keeps it as the picture shown; false when nothing is to be drawn.
+    bool changed_rows(const Image& image, bool anew);
+    void show_on_surface(const Image& image);
+    void show_on_renderer(const Image& image);
     // The texture, made anew when its size must change.
     Texture& sized(Texture& texture, int w, int h, int access, SDL_ScaleMode scale);
 
@@ -59,6 +88,28 @@ private:
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     Texture source_, scaled_;
     bool cursor_shown_ = true;
+
+    // Set by the event watch when the window must be drawn again from scratch (uncovered,
+    // resized, the renderer's textures lost).
+    std::atomic<bool> repaint_{true};
+    std::atomic<bool> textures_lost_{false};  // the renderer's device was reset
+    Uint32 window_id_ = 0;
+    // The screen last shown, as the adapter holds it, and as the picture made from it.
+    struct Screen {
+        uint8_t mode = 0;
+        std::vector<uint8_t> memory;  // the visible frame in graphics mode
+        std::vector<Rgb6> dac;
+        std::vector<TextCell> text;
+        int cursor_col = 0, cursor_row = 0;  // 0 when no cursor is drawn
+    } screen_;
+    Image shown_;
+    std::vector<uint8_t> changed_;  // per row of shown_: differs from the picture before
+
+    // The surface's way.
+    SDL_Surface* surface_ = nullptr;  // the one drawn on; SDL makes a new one when the size changes
+    int surface_w_ = 0, surface_h_ = 0;
+    Rect visible_;  // the part of the picture inside the window
+    Scaler scaler_;
 };
 
 }  // namespace platform::sdl

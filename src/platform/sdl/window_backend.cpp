@@ -4,12 +4,13 @@
 // Input reaches the machine only at the program's input points, at the points where a headless
 // replay of a recording would hand it over too (see timeline.h); in between it waits in the
 // HostInput queue. A wait sleeps on the system's events to its deadline and finishes with a short
-// fine sleep, so a game frame lasts what it says. A program that polls with nothing new sleeps up
-// to 1 ms on the events at each poll, so an idle menu costs almost no CPU and a key still wakes it
-// at once. The screen is presented only when it changed (or the cursor blinked), at most about
-// 60 times a second. Game controllers are more keys of the keyboard (see gamepad.h), and Print
-// Screen saves the screen to a PNG without the PC seeing the key, as on a PC, where that key never
-// reaches the keyboard buffer. Needs a display SDL can open; the tests use SDL's offscreen driver.
+// fine sleep, so a game frame lasts what it says. A program that polls with nothing new sleeps on
+// the events at each poll until the next thing due (a repeat, a script line, a blink of the
+// cursor), so an idle menu costs almost no CPU and a key still wakes it at once. The screen is
+// presented only when it changed (or the cursor blinked), at most about 60 times a second. Game
+// controllers are more keys of the keyboard (see gamepad.h), and Print Screen saves the screen to
+// a PNG without the PC seeing the key, as on a PC, where that key never reaches the keyboard
+// buffer. Needs a display SDL can open; the tests use SDL's offscreen driver.
 #include "platform/sdl/window_backend.h"
 
 #include <SDL.h>
@@ -49,7 +50,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double blink_ms = 230;         // the text cursor's on and off phases
 constexpr double present_gap_ms = 16;    // at most about 60 pictures a second
 constexpr double fine_sleep_ms = 2;      // the end of a wait is slept finer than SDL_Delay
-constexpr double spin_ms = 0.15;         // and its last moment is spun
 constexpr unsigned tight_polls = 3;      // polls in a row that make a tight polling loop
 constexpr int longest_sleep_ms = 100;    // a blocked read looks at the clock at least this often
 
@@ -123,7 +123,8 @@ public:
         const Handover how = timeline_.poll(point, !machine_.keyboard.buffer().empty());
         if (tight && input_.queue().empty()) {
             present_if_due();
-            sleep_on_events(1);
+            const double now = real_ms();
+            sleep_on_events(std::max(1, static_cast<int>(std::ceil(next_wake(now) - now))));
             drain();
         } else {
             pump();
@@ -185,14 +186,12 @@ private:
         }
     }
 
+    // The system's timer wakes within about a tenth of a millisecond. Spinning the last moment
+    // instead cost the idle editor, which waits 5 ms two hundred times a second, 3 % of a core.
     void fine_sleep_until(double deadline) {
-        const auto at = start_ + std::chrono::duration_cast<Clock::duration>(
-                                     std::chrono::duration<double, std::milli>(deadline));
-        std::this_thread::sleep_until(at - std::chrono::duration_cast<Clock::duration>(
-                                               std::chrono::duration<double, std::milli>(spin_ms)));
-        while (Clock::now() < at) {
-            std::this_thread::yield();
-        }
+        const auto after_start = std::chrono::duration<double, std::milli>(deadline);
+        std::this_thread::sleep_until(start_ +
+                                      std::chrono::duration_cast<Clock::duration>(after_start));
     }
 
     // The next moment something is due that no event announces.
@@ -229,7 +228,7 @@ private:
             return;
         }
         const bool cursor = cursor_on();
-        display_.show(render_screen(machine_.video, machine_.console, cursor));
+        display_.show(machine_.video, machine_.console, cursor);
         shown_generation_ = machine_.video.generation();
         shown_cursor_ = cursor;
         last_present_ = now;
