@@ -37,7 +37,7 @@ foreach(size ${voltrim_icon_sizes})
   list(APPEND voltrim_icons ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/voltrim.png)
 endforeach()
 add_custom_command(OUTPUT ${voltrim_icons}
-                   COMMAND voltrim-icons ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/icons
+                   COMMAND voltrim-icons ${CMAKE_SOURCE_DIR}/data ${CMAKE_BINARY_DIR}/icons ${voltrim_icon_sizes}
                    DEPENDS voltrim-icons ${CMAKE_SOURCE_DIR}/data/voltrim.dat
                    COMMENT "Drawing the icon from the player's sprite")
 add_custom_target(voltrim-icon-files ALL DEPENDS ${voltrim_icons})

@@ -1,11 +1,12 @@
 // The program's icon: the player standing (sprite frame 0 of voltrim.dat, in the game's colours)
 // on a dark rounded tile, enlarged by whole pixels, as PNGs for the desktop's icon theme:
-// OUT_DIR/hicolor/NxN/apps/voltrim.png for each size. Run by the build.
-// Usage: voltrim-icons DATA_DIR OUT_DIR
+// OUT_DIR/hicolor/NxN/apps/voltrim.png for each size N. Run by the build.
+// Usage: voltrim-icons DATA_DIR OUT_DIR SIZE...
 #include <png.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int SIZES[] = {16, 24, 32, 48, 64, 128, 256};
 constexpr uint8_t TILE[4] = {22, 26, 40, 255};
 
 struct Rgba {
@@ -73,9 +73,18 @@ bool write(const fs::path& path, const Rgba& img) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: voltrim-icons DATA_DIR OUT_DIR\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: voltrim-icons DATA_DIR OUT_DIR SIZE...\n");
         return 2;
+    }
+    std::vector<int> sizes;
+    for (int i = 3; i < argc; i++) {
+        const int size = std::atoi(argv[i]);
+        if (size < 10 || size > 1024) {
+            std::fprintf(stderr, "voltrim-icons: bad size %s (10 to 1024)\n", argv[i]);
+            return 2;
+        }
+        sizes.push_back(size);
     }
     const fs::path out = fs::absolute(argv[2]);
     platform::MachineScope scope;
@@ -91,7 +100,7 @@ int main(int argc, char** argv) {
     initgraph();
     gamepal();
 
-    for (int size : SIZES) {
+    for (int size : sizes) {
         const std::string n = std::to_string(size);
         const fs::path dir = out / "hicolor" / (n + "x" + n) / "apps";
         fs::create_directories(dir);
