@@ -106,8 +106,9 @@ int main(int argc, char** argv) {
 
     platform::MachineScope scope;
     platform::Machine& machine = scope.machine();
-    // Shipped files missing from the current directory are read from the installed data.
-    machine.files.set_data_dir(VOLTRIM_DATA_DIR);
+    // Shipped files missing from the current directory are read from the installed data, or
+    // from the checkout's data/ when the program runs from its build tree.
+    machine.files.set_data_dirs({VOLTRIM_DATA_DIR, VOLTRIM_SOURCE_DATA_DIR});
     machine.mouse.set_installed(!options.no_mouse);
     machine.state_json = game_state_json;
 

@@ -73,8 +73,12 @@ std::optional<std::string> FileSystem::find_for_reading(const std::string& name)
     if (auto found = find_in(name)) {
         return found;
     }
-    if (!data_dir_.empty() && fs::path(name).is_relative()) {
-        return find_in(fs::path(data_dir_) / name);
+    if (fs::path(name).is_relative()) {
+        for (const std::string& dir : data_dirs_) {
+            if (auto found = find_in(fs::path(dir) / name)) {
+                return found;
+            }
+        }
     }
     return std::nullopt;
 }

@@ -7,15 +7,16 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
 // Where a name is opened: the current directory first (exact case, then any case), then the
-// data directory, if one is set, for reading only.
+// data directories, in their order, for reading only.
 class FileSystem {
 public:
-    void set_data_dir(std::string dir) { data_dir_ = std::move(dir); }
-    const std::string& data_dir() const { return data_dir_; }
+    void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
+    void set_data_dir(std::string dir) { data_dirs_ = {std::move(dir)}; }
     std::optional<std::string> find_for_reading(const std::string& name) const;
 
     // Test hook: the next writes fail after this many bytes have been written in all (nullopt:
@@ -24,7 +25,7 @@ public:
     std::optional<std::size_t>& write_budget() { return fail_after_; }
 
 private:
-    std::string data_dir_;
+    std::vector<std::string> data_dirs_;
     std::optional<std::size_t> fail_after_;
 };
 

@@ -144,9 +144,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return fail_usage();
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
-#ifdef VOLTRIM_DATA_DIR
-    platform::pc().files.set_data_dir(VOLTRIM_DATA_DIR);
-#endif
+    platform::pc().files.set_data_dirs({VOLTRIM_DATA_DIR, VOLTRIM_SOURCE_DATA_DIR});
     if (command == "render") return render(args);
     if (command == "check") return check(args);
     if (command == "solve") return solve(args);

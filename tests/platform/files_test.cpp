@@ -76,12 +76,17 @@ TEST_F(Files, NamesAreFoundInAnyCase) {
 TEST_F(Files, DataDirectoryIsTheLastPlaceToLook) {
     vtest::ScratchDir data;  // now the current directory too: step back into ours
     fs::current_path(scratch_.path());
+    vtest::ScratchDir tree;  // a second data directory, the checkout's, looked in after the first
+    fs::current_path(scratch_.path());
     vtest::write_file(data.path() / "Blocks.dat", "shipped");
     vtest::write_file(data.path() / "only.dat", "shipped only");
-    machine().files.set_data_dir(data.path().string());
+    vtest::write_file(tree.path() / "only.dat", "from the tree");
+    vtest::write_file(tree.path() / "level9.lvd", "from the tree");
+    machine().files.set_data_dirs({data.path().string(), "/nonexistent", tree.path().string()});
     vtest::write_file("blocks.dat", "local");
     EXPECT_EQ(read_all("BLOCKS.DAT", false), "local");
     EXPECT_EQ(read_all("ONLY.DAT", false), "shipped only");
+    EXPECT_EQ(read_all("level9.lvd", false), "from the tree");
     EXPECT_FALSE(TextReader("missing.dat").is_open());
 }
 
