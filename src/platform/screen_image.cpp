@@ -28,7 +28,7 @@ Image render_graphics(const Video& video) {
     Image img{Video::width, Video::height, {}};
     img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
     // Each DAC entry widened once, not once per pixel: the window converts every changed frame.
-    uint8_t colours[256][3];
+    uint8_t colours[256][4] = {};
     for (int i = 0; i < 256; ++i) {
         const Rgb6 c = video.dac(static_cast<uint8_t>(i));
         colours[i][0] = widen6(c.r);
@@ -37,9 +37,12 @@ Image render_graphics(const Video& video) {
     }
     const uint8_t* mem = video.memory();
     uint8_t* out = img.rgb.data();
-    for (int i = 0; i < Video::width * Video::height; ++i, out += 3) {
-        std::memcpy(out, colours[mem[i]], 3);
+    // Four bytes stored a pixel, the fourth overwritten by the next one: quicker than three.
+    constexpr int last = Video::width * Video::height - 1;
+    for (int i = 0; i < last; ++i, out += 3) {
+        std::memcpy(out, colours[mem[i]], 4);
     }
+    std::memcpy(out, colours[mem[last]], 3);
     return img;
 }
 

@@ -107,6 +107,21 @@ TEST_F(DisplayTest, ANamedRendererShowsTheSamePictureInOneStepOrTwo) {
     unsetenv("SDL_RENDER_DRIVER");
 }
 
+TEST_F(DisplayTest, EachModeSwitchDrawsTheScreenAnew) {
+    Display display(DisplayOptions{});
+    const SDL_Color black{0, 0, 0, 255};
+    machine().set_mode(Video::text_mode);  // blank: black all over
+    display.show(machine().video, machine().console, false);
+    draw_blocks(machine());
+    display.show(machine().video, machine().console, false);
+    expect_blocks(&DisplayTest::pixel, 640, 480, 0, 0, 640, 480);
+    machine().set_mode(Video::text_mode);  // the same blank text screen as at first
+    display.show(machine().video, machine().console, false);
+    for (int y = 0; y < 480; y += 5) {
+        for (int x = 0; x < 640; x += 5) ASSERT_TRUE(same(pixel(x, y), black)) << x << ", " << y;
+    }
+}
+
 struct RedrawCase {
     const char* what;
     void (*screen)(Machine&);  // the screen shown first

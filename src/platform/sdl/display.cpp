@@ -18,6 +18,11 @@ bool drawable_as_pixels(const SDL_Surface* surface) {
     return f->BytesPerPixel == 4 && f->Rloss == 0 && f->Gloss == 0 && f->Bloss == 0;
 }
 
+uint32_t pixel(const SDL_PixelFormat* f, uint8_t r, uint8_t g, uint8_t b) {
+    return (uint32_t{r} << f->Rshift) | (uint32_t{g} << f->Gshift) | (uint32_t{b} << f->Bshift) |
+           f->Amask;
+}
+
 }  // namespace
 
 Display::VideoSubsystem::VideoSubsystem() {
@@ -223,6 +228,10 @@ bool Display::remember(const Video& video, const Console& console, bool cursor_o
 }
 
 void Display::show(const Video& video, const Console& console, bool cursor_on) {
+    if (!renderer_ && video.mode() == Video::graphics_mode) {
+        show_frame_on_surface(video);
+        return;
+    }
     if (!remember(video, console, cursor_on) && !repaint_ && !textures_lost_) {
         return;
     }
@@ -234,39 +243,86 @@ void Display::show(const Video& video, const Console& console, bool cursor_on) {
     }
 }
 
-void Display::show_on_surface(const Image& image) {
+SDL_Surface* Display::surface_for(int src_w, int src_h, bool& anew) {
     SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     if (!surface || !drawable_as_pixels(surface)) {
-        return;
+        return nullptr;
     }
-    bool anew = repaint_.exchange(false);
+    anew = repaint_.exchange(false);
     if (surface != surface_ || surface->w != surface_w_ || surface->h != surface_h_ ||
-        image.width != shown_.width || image.height != shown_.height) {
+        src_w != src_w_ || src_h != src_h_) {
         surface_ = surface;
         surface_w_ = surface->w;
         surface_h_ = surface->h;
-        const Layout l = layout_for(surface->w, surface->h, image.width, image.height, integer_);
-        scaler_.configure(image.width, image.height, l, surface->w, surface->h);
+        src_w_ = src_w;
+        src_h_ = src_h;
+        const Layout l = layout_for(surface->w, surface->h, src_w, src_h, integer_);
+        scaler_.configure(src_w, src_h, l, surface->w, surface->h);
         visible_.x = std::max(l.picture.x, 0);
         visible_.w = std::min(l.picture.x + l.picture.w, surface->w) - visible_.x;
         anew = true;
     }
-    if (!changed_rows(image, anew)) {
+    return surface;
+}
+
+// The graphics screen straight from video memory and the DAC: a row is converted and drawn again
+// when its pixels changed or when it shows a DAC entry that changed, as the colour cycles do.
+void Display::show_frame_on_surface(const Video& video) {
+    screen_.mode = 0;  // what remember() kept is no longer what the window shows
+    bool anew = false;
+    SDL_Surface* surface = surface_for(Video::width, Video::height, anew);
+    if (!surface) {
         return;
     }
+    std::bitset<256> recoloured;
+    for (int i = 0; i < 256; ++i) {
+        const Rgb6 c = video.dac(static_cast<uint8_t>(i));
+        const uint32_t px = pixel(surface->format, widen6(c.r), widen6(c.g), widen6(c.b));
+        if (px != colours_[i]) {
+            colours_[i] = px;
+            recoloured.set(i);
+        }
+    }
+    bool any = false;
+    for (int y = 0; y < Video::height; ++y) {
+        const uint8_t* in = video.memory() + y * Video::width;
+        uint8_t* kept = &frame_[static_cast<std::size_t>(y) * Video::width];
+        if (anew || std::memcmp(in, kept, Video::width) != 0) {
+            std::memcpy(kept, in, Video::width);
+            used_[y].reset();
+            for (int x = 0; x < Video::width; ++x) used_[y].set(in[x]);
+        } else if ((used_[y] & recoloured).none()) {
+            continue;
+        }
+        uint32_t* out = scaler_.row(y);
+        for (int x = 0; x < Video::width; ++x) out[x] = colours_[in[x]];
+        any = true;
+    }
+    if (any) {
+        draw_on_surface(surface, anew);
+    }
+}
 
-    const SDL_PixelFormat* f = surface->format;
+void Display::show_on_surface(const Image& image) {
+    bool anew = false;
+    SDL_Surface* surface = surface_for(image.width, image.height, anew);
+    if (!surface || !changed_rows(image, anew)) {
+        return;
+    }
     for (int y = 0; y < image.height; ++y) {
         if (!changed_[y]) continue;
         const uint8_t* in = &image.rgb[static_cast<std::size_t>(y) * image.width * 3];
         uint32_t* out = scaler_.row(y);
         for (int x = 0; x < image.width; ++x, in += 3) {
-            out[x] = (uint32_t{in[0]} << f->Rshift) | (uint32_t{in[1]} << f->Gshift) |
-                     (uint32_t{in[2]} << f->Bshift) | f->Amask;
+            out[x] = pixel(surface->format, in[0], in[1], in[2]);
         }
     }
+    draw_on_surface(surface, anew);
+}
+
+void Display::draw_on_surface(SDL_Surface* surface, bool anew) {
     if (anew) {
-        SDL_FillRect(surface, nullptr, SDL_MapRGB(f, 0, 0, 0));
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     }
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     const std::vector<RowSpan> spans = scaler_.draw(static_cast<uint8_t*>(surface->pixels),

@@ -14,7 +14,9 @@
 #pragma once
 #include <SDL.h>
 
+#include <array>
 #include <atomic>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -72,7 +74,13 @@ private:
     // Marks the rows of `image` that differ from the picture shown, or all of them when it is to
     // be drawn anew, and keeps it as the picture shown; false when nothing is to be drawn.
     bool changed_rows(const Image& image, bool anew);
+    // The window's surface, set up for a picture of src_w x src_h; `anew` when all of it is to
+    // be drawn. Null when there is none to draw on.
+    SDL_Surface* surface_for(int src_w, int src_h, bool& anew);
+    void show_frame_on_surface(const Video& video);
     void show_on_surface(const Image& image);
+    // Draws the rows written to the scaler since the last time and sends them to the window.
+    void draw_on_surface(SDL_Surface* surface, bool anew);
     void show_on_renderer(const Image& image);
     // The texture, made anew when its size must change.
     Texture& sized(Texture& texture, int w, int h, int access, SDL_ScaleMode scale);
@@ -108,8 +116,14 @@ private:
     // The surface's way.
     SDL_Surface* surface_ = nullptr;  // the one drawn on; SDL makes a new one when the size changes
     int surface_w_ = 0, surface_h_ = 0;
+    int src_w_ = 0, src_h_ = 0;  // the picture's own size: 320 x 200 or 720 x 400
     Rect visible_;  // the part of the picture inside the window
     Scaler scaler_;
+    // The graphics screen as last drawn: video memory, the colours of the DAC's entries as the
+    // surface's pixels, and which entries each row shows.
+    std::vector<uint8_t> frame_ = std::vector<uint8_t>(Video::width * Video::height);
+    std::array<uint32_t, 256> colours_{};
+    std::vector<std::bitset<256>> used_ = std::vector<std::bitset<256>>(Video::height);
 };
 
 }  // namespace platform::sdl

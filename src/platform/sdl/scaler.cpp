@@ -86,8 +86,17 @@ std::vector<RowSpan> Scaler::draw(uint8_t* dest, int pitch) {
         if (t.weight == 0) {
             std::memcpy(out, a, w * sizeof(uint32_t));
         } else {
-            const uint32_t* b = a + w;
-            for (std::size_t x = 0; x < w; ++x) out[x] = blend(a[x], b[x], t.weight);
+            // Byte by byte in 16 bits, which the compiler turns into vector arithmetic.
+            const auto* pa = reinterpret_cast<const uint8_t*>(a);
+            const auto* pb = reinterpret_cast<const uint8_t*>(a + w);
+            auto* po = reinterpret_cast<uint8_t*>(out);
+            const auto wb = static_cast<uint16_t>(t.weight), wa = static_cast<uint16_t>(256 - wb);
+            for (std::size_t i = 0; i < w * 4; ++i) {
+                // At most 255 * 256 + 128: the sum fits the 16 bits.
+                const auto mix = static_cast<uint16_t>(static_cast<uint16_t>(pa[i] * wa) +
+                                                       static_cast<uint16_t>(pb[i] * wb) + 128);
+                po[i] = static_cast<uint8_t>(mix >> 8);
+            }
         }
         if (!spans.empty() && spans.back().last == y) {
             spans.back().last = y + 1;

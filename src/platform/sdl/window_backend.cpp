@@ -154,9 +154,15 @@ private:
         return std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
     }
 
-    // Takes every event the system has, and what the clock brings: repeats, script lines.
+    // Takes every event the system has, and what the clock brings: repeats, script lines. Asking
+    // the system costs a few system calls, and the editor reaches three input points every 5 ms:
+    // it is asked at most once a millisecond.
     void pump() {
-        SDL_PumpEvents();
+        const double now = real_ms();
+        if (now - pumped_at_ >= 1) {
+            SDL_PumpEvents();
+            pumped_at_ = now;
+        }
         drain();
     }
 
@@ -466,6 +472,7 @@ private:
     bool shown_cursor_ = false;
     bool shown_graphics_ = false;
     double last_present_ = -present_gap_ms;
+    double pumped_at_ = -1;
     bool dirty_ = true;
 };
 
