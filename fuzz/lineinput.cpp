@@ -1,8 +1,8 @@
 // The console's line input fed arbitrary keystrokes: BIOS codes, raw keyboard bytes through the
 // system's handler, typed characters and the editing keys, in text or graphics mode. The lines are
 // read into buffers with guard bytes on both sides, and into the game's own password and
-// file-name buffers: no read writes outside its buffer or past the end of its line, the count
-// and the terminator agree, and the cursor stays in the window.
+// file-name buffers: no read writes outside its buffer (a line of standard input nothing past
+// its terminator), the count and the terminator agree, and the cursor stays in the window.
 //
 // Input: byte 0 chooses the reader and the mode, byte 1 the buffer's maximum or size, the rest
 // are keystrokes (see keystrokes()).
