@@ -1,2 +1,2 @@
-# Every load as the loaders must do it, and nothing written: see ../robust-check.py.
-python3 "$(dirname "${BASH_SOURCE[0]}")/../robust-check.py" "$(dirname "${BASH_SOURCE[0]}")" editor
+# Every load as the loaders must do it, and nothing written: see lib/robust_check.py.
+python3 "$E2E_LIB/robust_check.py" "$(dirname "${BASH_SOURCE[0]}")" editor

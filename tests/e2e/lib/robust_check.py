@@ -1,20 +1,13 @@
 # Checks of the robust-* cases, run in the work directory of a case:
-#   robust-check.py CASE_DIR game|editor
+#   robust_check.py CASE_DIR game|editor
 # Each level named in the case's script was loaded in turn (state g00.json ... or e00.json ...).
 # A file that cannot be opened keeps the grid (the game's reset one: empty); anything else gives
 # its letters by the loaders' rules. Nothing may have been written.
 import json, os, re, sys
 
+from checks import want, finish
+
 case, mode = sys.argv[1], sys.argv[2]
-fail = False
-
-
-def want(what, got, expected):
-    global fail
-    if got != expected:
-        print(f"{what}: got {got!r}, want {expected!r}")
-        fail = True
-
 
 EMPTY = ["a" * 32] * 20
 
@@ -68,4 +61,4 @@ made = listing(".", lambda rel: re.fullmatch(r"[ge]\d\d\.json|menu\.txt|\.stdout
 given = listing(os.path.join(case, "../../../data"), lambda rel: False)
 given.update(listing(case, lambda rel: rel in ("script.txt", "check.sh")))
 want("files after the run", made, given)
-sys.exit(1 if fail else 0)
+finish()
