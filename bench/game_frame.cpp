@@ -1,97 +1,267 @@
-// The work of the game loop's frames, without the 30 ms wait: a whole game of a few hundred
-// frames on a busy level, run in-process on a backend whose waits take no time. Not a test; it
-// shows how much of a frame's 30 ms the work would add on this machine.
+// What a game frame costs the machine, the 30 ms wait left out (headless: waits take no time).
+// Not a test; it shows how much a frame's work adds to the 30 ms on this machine.
+//   FrameWork/<case>   the work between one frame's wait and the next (the frame loop's steps 15,
+//                      16 and 1 to 13), mean per frame, and the longest frame
+//   HeadlessRun/<case> the whole program, start-up to the end of the script, and the game frames
+//                      it ran per second of real time
+//   ShowLevel/<level>/<style>  one redraw of the level, game style (0) or editor style (1)
+// Cases: each solution script tests/e2e/level-*/script.txt, and a walk (right, then left) over
+// each shipped level data/level*.lvd; over bench/fixtures/busy.lvd while none is
+// shipped.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
-#include <cstring>
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <variant>
+#include <vector>
 
-#include "game/game.h"
-#include "input/keyboard.h"
+#include "frontend/frontend.h"
 #include "level/level.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/script.h"
 #include "platform/machine.h"
-#include "player/sbdr.h"
 
 namespace {
 
-// A level as full as the shipped ones get: a frame of walls, platforms, slopes, a crawl tunnel,
-// fire, teleporters, keys and doors. The player walks to the right along the bottom floor.
-const char* const busylevel[20] = {
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-    "baaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-    "baaalaaaaaaaaasaaaaaaaaanaaaaafb",
-    "bbbbbbbbbaaabbbbbbbbaaabbbbbbbbb",
-    "baaaaaaaamaaaaaaaaaaaaaaoaaaaaab",
-    "baaaaaaaamaaaaaaaaaaaaaaoaaaaaab",
-    "baaacbbbbbbbdaaaaaacbbbbbbbdaaab",
-    "baaaaaaaaaaaaaaaakaaaaaaaaaaaaab",
-    "baaaaaaaaaaaaaaaakaaaaaaaaaaaaab",
-    "bbbbbbgggggggbbbbbbbbbbaaaabbbbb",
-    "baaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-    "baaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-    "baaaaarraaaaaaaaaaaaatuuuaaaaaab",
-    "bbbbbbbbbbbbaaabbbbbbbbbbbbbbbbb",
-    "baaaaaaaaaaaaaaaaaaaaaaaaaaaaaab",
-    "baaakaaaaakaaaaaaaaakaaaaaaaaaab",
-    "baaaaaaaaaaaaaaaahijaaaaaaaasaab",
-    "baeaaaaaaaaaaaaabbbbbaaaaaaaaaab",
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
-    "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb",
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const fs::path source_dir = VOLTRIM_SOURCE_DIR;
+
+// Into the main menu, the game with the start password (level1.lvd), and out again.
+constexpr const char* walk_script = R"(
+tap space
+wait 10
+tap enter
+wait 100
+press right
+wait 6000
+release right
+press left
+wait 6000
+release left
+press esc
+wait 100
+release esc
+wait 2500
+)";
+
+struct Case {
+    std::string name;
+    std::string script;
+    std::vector<std::pair<fs::path, std::string>> files;  // copied into the run's directory
 };
 
-// Waits take no time. The right arrow goes down in the first frame, Esc after `frames` frames.
-class FrameCounter final : public platform::Backend {
-public:
-    explicit FrameCounter(unsigned frames) : frames_(frames) {}
-    void wait(uint32_t ms) override {
-        if (ms != 30) return;
-        ++count_;
-        if (count_ == 1) platform::pc().keyboard.send(0x4D);
-        if (count_ == frames_) platform::pc().keyboard.send(0x01);
+std::string read_text(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<fs::path> shipped_levels() {
+    std::vector<fs::path> levels;
+    for (const auto& entry : fs::directory_iterator(source_dir / "data")) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("level") && name.ends_with(".lvd")) levels.push_back(entry.path());
     }
-    void poll(platform::InputPoint) override {}
-    void block(platform::InputPoint) override { throw platform::RunEnded{}; }
-    uint64_t now_ms() const override { return 0; }
+    std::sort(levels.begin(), levels.end());
+    if (levels.empty()) levels.push_back(source_dir / "bench/fixtures/busy.lvd");
+    return levels;
+}
+
+std::vector<Case> cases() {
+    std::vector<Case> out;
+    std::vector<fs::path> solutions;
+    for (const auto& entry : fs::directory_iterator(source_dir / "tests/e2e")) {
+        if (entry.path().filename().string().starts_with("level-") &&
+            fs::exists(entry.path() / "script.txt")) {
+            solutions.push_back(entry.path());
+        }
+    }
+    std::sort(solutions.begin(), solutions.end());
+    for (const fs::path& dir : solutions) {
+        Case c{dir.filename().string(), read_text(dir / "script.txt"), {}};
+        // The case's own files, as the scripted test runs copy them.
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name != "script.txt" && name != "status" &&
+                name != "args" && name != "check.sh") {
+                c.files.emplace_back(entry.path(), name);
+            }
+        }
+        out.push_back(std::move(c));
+    }
+    for (const fs::path& level : shipped_levels()) {
+        out.push_back({"walk-" + level.stem().string(), walk_script, {{level, "level1.lvd"}}});
+    }
+    return out;
+}
+
+// Passes everything on to the headless backend and times what the game does between its frame
+// waits. Nothing but the frame loop waits 30 ms.
+class FrameTimer final : public platform::Backend {
+public:
+    explicit FrameTimer(platform::Backend& inner) : inner_(inner) {}
+    void wait(uint32_t ms) override {
+        const auto now = Clock::now();
+        if (ms == frame_ms) {
+            ++frames;
+            if (in_frames_) {
+                const double us = std::chrono::duration<double, std::micro>(now - resumed_).count();
+                work_us += us;
+                longest_us = std::max(longest_us, us);
+                ++timed;
+            }
+        }
+        inner_.wait(ms);
+        in_frames_ = ms == frame_ms;
+        resumed_ = Clock::now();
+    }
+    void poll(platform::InputPoint point) override {
+        in_frames_ = false;
+        inner_.poll(point);
+    }
+    void block(platform::InputPoint point) override {
+        in_frames_ = false;
+        inner_.block(point);
+    }
+    uint64_t now_ms() const override { return inner_.now_ms(); }
+
+    static constexpr uint32_t frame_ms = 30;
+    unsigned frames = 0, timed = 0;
+    double work_us = 0, longest_us = 0;
 
 private:
-    unsigned frames_, count_ = 0;
+    platform::Backend& inner_;
+    bool in_frames_ = false;
+    Clock::time_point resumed_;
 };
 
-void BM_GameFrames(benchmark::State& state) {
-    const auto frames = static_cast<unsigned>(state.range(0));
-    const std::filesystem::path home = std::filesystem::current_path();
-    std::string scratch = (std::filesystem::temp_directory_path() / "voltrim-bench-XXXXXX").string();
-    if (!mkdtemp(scratch.data())) {
-        state.SkipWithError("no scratch directory");
-        return;
+// A directory of its own, current while it lives.
+class Scratch {
+public:
+    explicit Scratch(const Case& c) : home_(fs::current_path()) {
+        std::string dir = (fs::temp_directory_path() / "voltrim-bench-XXXXXX").string();
+        if (!mkdtemp(dir.data())) throw std::runtime_error("no scratch directory");
+        path_ = dir;
+        for (const auto& [from, name] : c.files) fs::copy_file(from, path_ / name);
+        fs::current_path(path_);
     }
-    std::filesystem::current_path(scratch);
-    {
-        std::ofstream out("level1.lvd");
-        for (const char* row : busylevel) out << row << "\n";
+    ~Scratch() {
+        fs::current_path(home_);
+        fs::remove_all(path_);
     }
+
+private:
+    fs::path home_, path_;
+};
+
+platform::headless::Script parse(const std::string& text) {
+    auto read = platform::headless::read_script(text);
+    if (auto* error = std::get_if<platform::headless::ScriptError>(&read)) {
+        throw std::runtime_error("script line " + std::to_string(error->line) + ": " +
+                                 error->message);
+    }
+    return std::get<platform::headless::Script>(std::move(read));
+}
+
+struct Run {
+    unsigned frames = 0, timed = 0;
+    double work_us = 0, longest_us = 0, wall_s = 0;
+};
+
+Run play_case(const Case& c) {
+    Scratch scratch(c);
     platform::MachineScope scope;
-    scope.machine().files.set_data_dir(VOLTRIM_SOURCE_DIR "/data");
-    sb.getimages();  // the shipped sprite and pictures
-    getblocks();
-    for (auto _ : state) {
-        FrameCounter backend(frames);
-        scope.machine().attach(backend);
-        reset_input_globals();
-        std::strcpy(pw, "kwoz");
-        ts(0, 'k', 'w', 'o', 'z');
-        play();
+    platform::Machine& m = scope.machine();
+    m.files.set_data_dir((source_dir / "data").string());
+    m.state_json = game_state_json;
+    platform::headless::HeadlessBackend headless(m, parse(c.script));
+    FrameTimer timer(headless);
+    m.attach(timer);
+    reset_all_globals();
+    // The whole program, as `voltrim --headless --script` runs it.
+    const auto start = Clock::now();
+    try {
+        voltrim_main();
+    } catch (const platform::RunEnded&) {
     }
-    state.SetItemsProcessed(state.iterations() * frames);
-    std::filesystem::current_path(home);
-    std::filesystem::remove_all(scratch);
+    return {timer.frames, timer.timed, timer.work_us, timer.longest_us,
+            std::chrono::duration<double>(Clock::now() - start).count()};
+}
+
+void frame_work(benchmark::State& state, const Case& c) {
+    double longest = 0;
+    unsigned timed = 0;
+    for (auto _ : state) {
+        const Run r = play_case(c);
+        if (r.timed == 0) {
+            state.SkipWithError("no game frames");
+            return;
+        }
+        state.SetIterationTime(r.work_us / r.timed / 1e6);
+        timed += r.timed;
+        longest = std::max(longest, r.longest_us);
+    }
+    state.counters["frames"] = timed / static_cast<double>(state.iterations());
+    state.counters["longest_us"] = longest;
+}
+
+void headless_run(benchmark::State& state, const Case& c) {
+    double frames = 0, wall = 0;
+    for (auto _ : state) {
+        const Run r = play_case(c);
+        frames += r.frames;
+        wall += r.wall_s;
+    }
+    state.counters["frames"] = frames / static_cast<double>(state.iterations());
+    state.counters["frames_per_s"] = frames / wall;
+}
+
+void show_level(benchmark::State& state, const fs::path& level, uint8_t style) {
+    platform::MachineScope scope;
+    platform::Machine& m = scope.machine();
+    m.files.set_data_dir((source_dir / "data").string());
+    reset_all_globals();
+    getblocks();
+    getlevel(level.string().c_str());
+    m.set_mode(platform::Video::graphics_mode);
+    gamepal();
+    for (auto _ : state) {
+        showlevel(style);
+        benchmark::DoNotOptimize(m.video.memory()[0]);
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_GameFrames)->Arg(500)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    for (const Case& c : cases()) {
+        benchmark::RegisterBenchmark(("FrameWork/" + c.name).c_str(), frame_work, c)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond)
+            ->Iterations(3);
+        benchmark::RegisterBenchmark(("HeadlessRun/" + c.name).c_str(), headless_run, c)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+    }
+    for (const fs::path& level : shipped_levels()) {
+        for (const uint8_t style : {0, 1}) {
+            const std::string name = "ShowLevel/" + level.stem().string() + "/" +
+                                     std::to_string(style);
+            benchmark::RegisterBenchmark(name.c_str(), show_level, level, style)
+                ->Unit(benchmark::kMicrosecond);
+        }
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,32 +1,42 @@
-// How well the window keeps the game's time and how little an idle menu costs: 300 waits of
-// 30 ms, each after a changed picture as in a game frame (median and 99th percentile of the period
-// between returns), and the CPU that loops of key-waiting tests and of mouse reads take while
-// nothing happens (getrusage, as a share of one core; presenting is CPU work too where the
-// display has no GPU, as under Xvfb). Not a test: real time on a shared machine
-// varies. Runs on the display SDL finds, or on SDL's offscreen driver when there is none.
-//   voltrim-window-pacing [SECONDS_PER_POLLING_LOOP]
+// How well the window keeps the game's time: 1,000 frames of the game loop on the window backend,
+// the player walking right, and the period between the returns of consecutive frame waits
+// (median and 99th percentile), against the 30 ms wait plus the frame's work (the time from one
+// wait's return to the next wait), and the CPU the process took meanwhile (getrusage, as a share
+// of one core; presenting is CPU work too where the display has no GPU, as under Xvfb). Not a
+// test: real time on a shared machine varies. Runs on the display SDL finds, or on SDL's offscreen
+// driver when there is none.
+//   voltrim-window-pacing [LEVEL_FILE]      (default: data/level1.lvd, else the busy fixture)
+// One line per figure: "name: value (target ...: met|MISSED)".
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
+#include "frontend/frontend.h"
+#include "game/game.h"
+#include "level/level.h"
 #include "platform/machine.h"
-#include "platform/mouse.h"
 #include "platform/sdl/window_backend.h"
+#include "player/sbdr.h"
 
 namespace {
 
+namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-double ms_since(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+constexpr unsigned frames_wanted = 1000;
+constexpr uint32_t frame_ms = 30;
+constexpr uint8_t right_make = 0x4D, esc_make = 0x01, esc_break = 0x81;
 
 double cpu_seconds() {
     rusage u{};
@@ -35,71 +45,132 @@ double cpu_seconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-template <typename Poll>
-void polling_loop(const char* what, double seconds, Poll poll) {
-    const double cpu0 = cpu_seconds();
-    const auto start = Clock::now();
-    unsigned long polls = 0;
-    while (ms_since(start) < seconds * 1000) {
-        poll();
-        ++polls;
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// Passes everything on to the window and times the frame waits; holds the right arrow (the
+// keypad's) from the first frame and presses Esc once enough frames were timed.
+class Pacer final : public platform::Backend {
+public:
+    explicit Pacer(platform::Backend& window) : window_(window) {}
+
+    void wait(uint32_t ms_) override {
+        const auto called = Clock::now();
+        if (ms_ == frame_ms && in_frames_) {
+            work.push_back(ms(called - returned_));
+        }
+        if (ms_ == frame_ms && !in_frames_) {
+            // A game started: the keyboard handler is the game's, so the byte sets the key flag.
+            platform::pc().keyboard.send(right_make);
+        }
+        if (ms_ == frame_ms && periods.size() + 1 >= frames_wanted) {
+            platform::pc().keyboard.send(esc_make);
+        }
+        window_.wait(ms_);
+        const auto now = Clock::now();
+        if (ms_ == frame_ms && in_frames_) {
+            periods.push_back(ms(now - returned_));
+            if (periods.size() == 1) {
+                cpu_first = cpu_seconds();
+                first = now;
+            }
+            cpu_last = cpu_seconds();
+            last = now;
+        }
+        if (ms_ != frame_ms && in_frames_) {
+            platform::pc().keyboard.send(esc_break);
+        }
+        in_frames_ = ms_ == frame_ms;
+        returned_ = now;
     }
-    const double wall = ms_since(start) / 1000;
-    const double share = (cpu_seconds() - cpu0) / wall * 100;
-    std::printf("%-34s %5.2f %% of one core, %.0f polls a second  (target under 5 %%: %s)\n",
-                what, share, polls / wall, share < 5 ? "met" : "MISSED");
+    void poll(platform::InputPoint point) override {
+        in_frames_ = false;
+        window_.poll(point);
+    }
+    void block(platform::InputPoint point) override {
+        in_frames_ = false;
+        window_.block(point);
+    }
+    uint64_t now_ms() const override { return window_.now_ms(); }
+
+    std::vector<double> periods, work;
+    double cpu_first = 0, cpu_last = 0;  // process CPU seconds at the first and last period
+    Clock::time_point first, last;
+
+private:
+    platform::Backend& window_;
+    bool in_frames_ = false;
+    Clock::time_point returned_;
+};
+
+double percentile(std::vector<double> v, double p) {
+    std::sort(v.begin(), v.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(p / 100 * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+void figure(const char* name, double value, const char* unit, const char* target, bool met) {
+    std::printf("%s: %.3f %s (target %s: %s)\n", name, value, unit, target, met ? "met" : "MISSED");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    const fs::path source = VOLTRIM_SOURCE_DIR;
+    fs::path level = argc > 1 ? fs::absolute(argv[1]) : source / "data/level1.lvd";
+    if (argc <= 1 && !fs::exists(level)) level = source / "bench/fixtures/busy.lvd";
+    if (!getenv("DISPLAY") && !getenv("WAYLAND_DISPLAY")) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     }
+    const fs::path home = fs::current_path();
+    const fs::path scratch =
+        fs::temp_directory_path() / ("voltrim-pacing-" + std::to_string(getpid()));
+    fs::create_directories(scratch);
+    fs::copy_file(level, scratch / "level1.lvd", fs::copy_options::overwrite_existing);
+    fs::current_path(scratch);
+    int status = 0;
     try {
         platform::MachineScope scope;
         platform::Machine& m = scope.machine();
-        auto backend = platform::make_window_backend(m, {});
-        m.attach(*backend);
-        std::printf("video driver: %s\n", SDL_GetCurrentVideoDriver());
-
-        m.set_mode(platform::Video::graphics_mode);
-        std::vector<double> periods;
-        auto last = Clock::now();
-        for (int frame = 0; frame < 300; ++frame) {
-            m.video.memory()[frame * 97 % 64000] = static_cast<uint8_t>(frame);
-            m.video.touch();
-            backend->wait(30);
-            const auto now = Clock::now();
-            periods.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-            last = now;
+        m.files.set_data_dir((source / "data").string());
+        auto window = platform::make_window_backend(m, {});
+        if (!window) throw std::runtime_error("no window");
+        Pacer pacer(*window);
+        m.attach(pacer);
+        reset_all_globals();
+        storepasswords();
+        sb.getimages();
+        getblocks();
+        // The start password plays level1.lvd; a game that ends early (the exit, a trap) is
+        // played again until enough frames were timed.
+        while (pacer.periods.size() < frames_wanted - 1) {
+            std::strcpy(pw, allpws[0]);
+            const std::size_t before = pacer.periods.size();
+            play();
+            if (pacer.periods.size() == before) throw std::runtime_error("the game ran no frames");
         }
-        std::sort(periods.begin(), periods.end());
-        const double median = periods[periods.size() / 2];
-        const double p99 = periods[(periods.size() * 99 + 99) / 100 - 1];
-        std::printf("300 waits of 30 ms: median %.3f ms (target within 0.3: %s), "
-                    "99th percentile %.3f ms (target within 2: %s), longest %.3f ms\n",
-                    median, std::abs(median - 30) <= 0.3 ? "met" : "MISSED", p99,
-                    std::abs(p99 - 30) <= 2 ? "met" : "MISSED", periods.back());
+        const double seconds = ms(pacer.last - pacer.first) / 1000;
+        const double cpu = (pacer.cpu_last - pacer.cpu_first) / seconds * 100;
 
-        // The quit confirmation polls the keyboard over the menu, cursor hidden.
-        m.set_mode(platform::Video::text_mode);
-        m.console.set_cursor_visible(false);
-        polling_loop("key-waiting test, nothing typed:", seconds,
-                     [&] { m.keyboard.key_waiting(); });
-        // With the cursor shown, each of its blinks is a picture to present.
-        m.console.set_cursor_visible(true);
-        polling_loop("the same, cursor blinking:", seconds, [&] { m.keyboard.key_waiting(); });
-        m.set_mode(platform::Video::graphics_mode);
-        polling_loop("mouse read, pointer still:", seconds, [&] {
-            platform::Regs r;
-            r.ax = 3;
-            m.mouse.interrupt(r);
-        });
+        std::printf("video driver: %s, level %s, %zu frame periods\n", SDL_GetCurrentVideoDriver(),
+                    level.filename().c_str(), pacer.periods.size());
+        const double work = percentile(pacer.work, 50);
+        const double median = percentile(pacer.periods, 50), p99 = percentile(pacer.periods, 99);
+        std::printf("window frame work, median: %.3f ms\n", work);
+        figure("window frame period, median", median, "ms", "30 + work + 0.3",
+               std::abs(median - (frame_ms + work)) <= 0.3);
+        figure("window frame period, 99th percentile", p99, "ms", "30 + work + 2",
+               p99 - (frame_ms + work) <= 2);
+        std::printf("window frame period, longest: %.3f ms\n",
+                    *std::max_element(pacer.periods.begin(), pacer.periods.end()));
+        figure("window game CPU", cpu, "% of one core", "under 10", cpu < 10);
+    } catch (const platform::RunEnded&) {
+        std::fprintf(stderr, "voltrim-window-pacing: the window was closed\n");
+        status = 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "voltrim-window-pacing: %s\n", e.what());
-        return 1;
+        status = 1;
     }
-    return 0;
+    fs::current_path(home);
+    fs::remove_all(scratch);
+    return status;
 }

@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in build-bench) and measures every figure of
+# docs/performance.md, one line per figure with its target:
+#   - a game frame's work on each shipped level (headless, waits take no time), the level's
+#     redraw in both styles, and headless frames per second of whole scripted games;
+#   - the present of a game frame (the screen into the window) under SDL's offscreen driver, and
+#     that work together with the frame's;
+#   - the headless runs of the solution scripts tests/e2e/level-*, and start-up to the menu;
+#   - in a window on Xvfb: start-up to the first picture, the frame period over 1,000 game
+#     frames, and the CPU the program takes in a game, the main menu, the quit confirmation and
+#     the idle editor (driven by --script, sampled from /proc).
+# The window's figures need Xvfb (started on a free display and stopped again when DISPLAY is not
+# set); the summary needs python3. Real time on a shared machine varies: run it on a quiet one.
+#   scripts/bench.sh           everything
+#   scripts/bench.sh --quick   shorter benchmark runs, fewer start-up samples
+set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+quick=0
+[ "${1:-}" = --quick ] && quick=1
+build="$root/build-bench"
+out="$build/results"
+mkdir -p "$build"
+if ! { configure "$build" -DCMAKE_BUILD_TYPE=Release -DVOLTRIM_TESTS=OFF &&
+       cmake --build "$build" -j"$jobs" \
+         --target voltrim voltrim-bench-game voltrim-bench-present voltrim-window-pacing; } \
+     > "$build/build.log" 2>&1; then
+  cat "$build/build.log" >&2
+  exit 1
+fi
+rm -rf "$out" && mkdir -p "$out"
+voltrim="$build/voltrim"
+min_time=$([ $quick = 1 ] && echo 0.2 || echo 1)
+samples=$([ $quick = 1 ] && echo 5 || echo 20)
+
+# figure NAME VALUE UNIT TARGET_TEXT MET(0/1)
+missed=0
+figure() {
+  local verdict=met
+  if [ "$5" != 1 ]; then verdict=MISSED; missed=$((missed + 1)); fi
+  printf '%s: %s %s (target %s: %s)\n' "$1" "$2" "$3" "$4" "$verdict"
+}
+info() { printf '%s: %s %s\n' "$1" "$2" "$3"; }
+below() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? 1 : 0 }'; }
+now_ns() { date +%s%N; }
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+
+# A work directory as the scripted test runs make it: the shipped data, then the case's files.
+prepare() {  # prepare DIR [CASE_DIR]
+  rm -rf "$1" && mkdir -p "$1"
+  cp -r "$root/data"/. "$1"/
+  if [ -n "${2:-}" ]; then
+    for f in "$2"/*; do
+      case "$(basename "$f")" in
+        script.txt | status | args | expect | check.sh) ;;
+        *) cp -r "$f" "$1"/ ;;
+      esac
+    done
+  fi
+}
+
+echo "== machine"
+info "cpu" "$(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores" ""
+info "kernel" "$(uname -sr)" ""
+info "load average" "$(cut -d' ' -f1-3 /proc/loadavg)" ""
+
+echo "== game frames (headless)"
+"$build/voltrim-bench-game" --benchmark_min_time="$min_time" --benchmark_format=json \
+  > "$out/game.json" 2> "$out/game.log"
+echo "== present (offscreen)"
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$build/voltrim-bench-present" \
+  --benchmark_min_time="$min_time" --benchmark_format=json \
+  > "$out/present.json" 2> "$out/present.log"
+python3 - "$out/game.json" "$out/present.json" <<'EOF' | tee "$out/figures.txt"
+import json, sys
+def load(path):
+    runs = {}
+    for b in json.load(open(path))["benchmarks"]:
+        name = b["run_name"] if "run_name" in b else b["name"]
+        name = "/".join(p for p in name.split("/")
+                        if not p.startswith(("iterations:", "manual_time")))
+        scale = {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
+        runs[name] = dict(b, us=b["real_time"] * scale)
+    return runs
+game, present = load(sys.argv[1]), load(sys.argv[2])
+def line(name, value, unit, target=None, met=None):
+    tail = "" if target is None else f" (target {target}: {'met' if met else 'MISSED'})"
+    print(f"{name}: {value} {unit}{tail}")
+for name, b in game.items():
+    what, case = name.split("/", 1)
+    if what == "FrameWork":
+        line(f"frame work {case}, mean", f"{b['us']:.1f}", "us")
+        line(f"frame work {case}, longest", f"{b['longest_us']:.1f}", "us")
+    elif what == "HeadlessRun":
+        line(f"headless game {case}", f"{b['frames_per_s']:.0f}", "frames per second")
+    elif what == "ShowLevel":
+        level, style = case.rsplit("/", 1)
+        line(f"showlevel({style}) {level}", f"{b['us']:.1f}", "us")
+for name, b in present.items():
+    words = {"Present/": "present ", "PresentUnchanged": "present of an unchanged screen",
+             "PresentCursorBlink": "present of a cursor blink", "Convert/": "screen conversion "}
+    for code, text in words.items():
+        name = name.replace(code, text)
+    line(name, f"{b['us']:.1f}", "us")
+# The frame's work and its present, per level, in the start window.
+for name, b in game.items():
+    if name.startswith("FrameWork/walk-"):
+        level = name[len("FrameWork/walk-"):]
+        p = present.get(f"Present/{level}/640x480")
+        if p:
+            total = b["us"] + p["us"]
+            line(f"frame work and present {level}", f"{total:.1f}", "us", "under 300", total < 300)
+EOF
+missed=$((missed + $(grep -c MISSED "$out/figures.txt" || true)))
+
+echo "== headless runs"
+solutions=("$root"/tests/e2e/level-*/)
+if [ -d "${solutions[0]}" ]; then
+  total=0
+  for case in "${solutions[@]}"; do
+    work="$out/work/$(basename "$case")"
+    prepare "$work" "$case"
+    t0=$(now_ns)
+    (cd "$work" && "$voltrim" --headless --script "$case/script.txt" > /dev/null 2>&1) || true
+    total=$((total + $(now_ns) - t0))
+  done
+  s=$(awk -v ns=$total 'BEGIN { printf "%.3f", ns / 1e9 }')
+  figure "headless solution scripts (${#solutions[@]}), all together" "$s" s "under 5" \
+    "$(below "$s" 5)"
+else
+  echo "headless solution scripts: none yet (tests/e2e/level-*)"
+fi
+work="$out/work/start"
+prepare "$work"
+printf 'tap space\nwait 1\ntext menu.txt\n' > "$work/script.txt"
+for _ in $(seq "$samples"); do
+  t0=$(now_ns)
+  (cd "$work" && "$voltrim" --headless --script script.txt > /dev/null 2>&1)
+  echo $(( ($(now_ns) - t0) / 1000 ))
+done | median > "$out/headless-start"
+ms=$(awk -v us="$(cat "$out/headless-start")" 'BEGIN { printf "%.1f", us / 1000 }')
+figure "headless start-up to the menu, median of $samples" "$ms" ms "under 100" "$(below "$ms" 100)"
+
+echo "== window (Xvfb)"
+xvfb_pid=
+if [ -z "${DISPLAY:-}" ]; then
+  if ! command -v Xvfb > /dev/null; then
+    echo "no DISPLAY and no Xvfb: the window's figures are left out"
+    echo "$missed figures missed their targets"
+    exit $((missed > 0))
+  fi
+  for n in $(seq 90 99); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+  Xvfb ":$n" -screen 0 1280x1024x24 > /dev/null 2>&1 &
+  xvfb_pid=$!
+  trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid"' EXIT
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+fi
+info "display" "$DISPLAY$([ -n "$xvfb_pid" ] && echo ' (Xvfb, started here)')" ""
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+
+# Start-up to the first picture. The window shows its first picture before the program starts;
+# a dump asked for at time 0 is written where the intro's first 125 ms wait ends (the first input
+# point that hands input over), so the time to the first picture is the dump's time less 125 ms.
+work="$out/work/window-start"
+prepare "$work"
+printf 'text first.txt\ntap space\nwait 50\ntap esc\ntap enter\ntap y\nwait 50\ntap space\n' \
+  > "$work/script.txt"
+for _ in $(seq "$samples"); do
+  rm -f "$work/first.txt"
+  t0=$(now_ns)
+  (cd "$work" && timeout 20 "$voltrim" --script script.txt > /dev/null 2>&1) || true
+  if [ ! -f "$work/first.txt" ]; then
+    echo "the window did not start: $voltrim --script $work/script.txt" >&2
+    exit 1
+  fi
+  echo $(( ($(stat -c %.9Y "$work/first.txt" | tr -d .) - t0) / 1000 - 125000 ))
+done | median > "$out/window-start"
+first=$(awk -v us="$(cat "$out/window-start")" 'BEGIN { printf "%.1f", us / 1000 }')
+figure "window start-up to the first picture, median of $samples" "$first" ms "under 100" \
+  "$(below "$first" 100)"
+
+"$build/voltrim-window-pacing" | tee "$out/pacing.txt"
+missed=$((missed + $(grep -c MISSED "$out/pacing.txt" || true)))
+
+# The CPU of the program in each place it waits, sampled over 3 s in the middle of each phase of
+# one scripted run: menu, quit confirmation, idle editor, a game (walking right).
+work="$out/work/window-cpu"
+prepare "$work"
+level="$root/data/level1.lvd"
+[ -f "$level" ] || cp "$root/bench/fixtures/busy.lvd" "$work/level1.lvd"
+cat > "$work/script.txt" <<'EOF'
+repeat off
+wait 500
+tap space
+wait 4000
+tap esc
+tap enter
+wait 4000
+tap n
+tap 4
+tap enter
+wait 4000
+tap esc
+tap 4
+tap 1
+tap enter
+wait 200
+press right
+wait 4000
+release right
+press esc
+wait 100
+release esc
+wait 2500
+tap esc
+tap enter
+tap y
+wait 300
+tap space
+EOF
+cpu_ns() {  # the CPU time of every thread of a process, in ns
+  local t a s=0
+  for t in /proc/"$1"/task/*/schedstat; do read -r a _ < "$t" 2> /dev/null && s=$((s + a)); done
+  echo $s
+}
+(cd "$work" && exec "$voltrim" --script script.txt > /dev/null 2>&1) &
+pid=$!
+t0=$(now_ns)
+sample() {  # sample FROM_MS TO_MS NAME TARGET
+  while [ $(($(now_ns) - t0)) -lt $(($1 * 1000000)) ]; do sleep 0.01; done
+  local c0 w0 c1 w1 share
+  c0=$(cpu_ns $pid) w0=$(now_ns)
+  while [ $(($(now_ns) - t0)) -lt $(($2 * 1000000)) ]; do sleep 0.01; done
+  c1=$(cpu_ns $pid) w1=$(now_ns)
+  share=$(awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.2f", 100 * c / w }')
+  figure "window CPU, $3" "$share" "% of one core" "under $4" "$(below "$share" "$4")"
+}
+sample 1300 4300 "main menu" 3
+sample 5300 8300 "quit confirmation" 3
+sample 9300 12300 "idle editor" 3
+sample 13300 16300 "game" 10
+wait $pid || true
+
+echo "$missed figures missed their targets"
+exit $((missed > 0))
