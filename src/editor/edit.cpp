@@ -10,7 +10,14 @@
 
 const char cursor[5][6] = {"00100", "01010", "10001", "01010", "00100"};
 
-void clamppointer(int16_t& x, int16_t& y) {
+void readpointer(platform::Regs& r, int16_t& mp, int16_t& x, int16_t& y, int16_t& lx, int16_t& ly) {
+    r.ax = 3;
+    platform::int33(r);
+    mp = static_cast<int16_t>(r.bx);
+    lx = x;
+    ly = y;
+    x = static_cast<int16_t>(r.cx);
+    y = static_cast<int16_t>(r.dx);
     if (x < 2) x = 2;
     if (y < 2) y = 2;
     if (x > 317) x = 317;
@@ -67,14 +74,7 @@ void edit() {
     setpaletteatt(121, 0, 63, 0);
 
     while (es != 4) {
-        r.ax = 3;
-        platform::int33(r);
-        mp = static_cast<int16_t>(r.bx);
-        lx = x;
-        ly = y;
-        x = static_cast<int16_t>(r.cx);
-        y = static_cast<int16_t>(r.dx);
-        clamppointer(x, y);
+        readpointer(r, mp, x, y, lx, ly);
         if (x != lx || y != ly) showlevel(1);
         dc(x, y);
 

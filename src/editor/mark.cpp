@@ -18,14 +18,7 @@ bool drag(int16_t sx, int16_t sy, int16_t held, int16_t& x, int16_t& y) {
     x = sx;
     y = sy;
     while (mp == held) {
-        r.ax = 3;
-        platform::int33(r);
-        mp = static_cast<int16_t>(r.bx);
-        lx = x;
-        ly = y;
-        x = static_cast<int16_t>(r.cx);
-        y = static_cast<int16_t>(r.dx);
-        clamppointer(x, y);
+        readpointer(r, mp, x, y, lx, ly);
         if (lx / 10 != x / 10 || ly / 10 != y / 10) showlevel(1);
         // Compared in pixels, not cells: a drag back up or left within the start cell selects
         // nothing.
