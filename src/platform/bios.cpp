@@ -10,12 +10,6 @@ constexpr uint8_t keyboard_vector = 9;
 
 void int10_setmode(uint8_t mode) { pc().set_mode(mode); }
 
-uint8_t* vram() {
-    Video& video = pc().video;
-    video.touch();
-    return video.memory();
-}
-
 InterruptHandler getvect(uint8_t n) {
     return n == keyboard_vector ? pc().keyboard.getvect() : nullptr;
 }

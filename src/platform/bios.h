@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/mouse.h"
 
 namespace platform {
@@ -14,8 +15,13 @@ namespace platform {
 // 80 x 25 and the mouse driver gives the pointer the whole screen width again.
 void int10_setmode(uint8_t mode);
 
-// Segment A000h, 65,536 bytes. Handing out the pointer counts as a change of the screen.
-uint8_t* vram();
+// Segment A000h, 65,536 bytes. Handing out the pointer counts as a change of the screen. Inline:
+// the game asks for it at every pixel it draws, and a call each time cost half a frame's work.
+inline uint8_t* vram() {
+    Video& video = pc().video;
+    video.touch();
+    return video.memory();
+}
 
 // Interrupt vectors. Only vector 9 (the keyboard) is wired; others read as null and ignore writes.
 InterruptHandler getvect(uint8_t n);

@@ -2,9 +2,8 @@
 
 namespace platform {
 
-namespace {
-Machine* current = nullptr;
-}  // namespace
+Machine* detail::current = nullptr;
+using detail::current;
 
 Machine::Machine() : keyboard(*this), mouse(*this), console(*this) {}
 
@@ -14,12 +13,10 @@ void Machine::set_mode(uint8_t mode) {
     mouse.reset_range(video.mode() == Video::graphics_mode ? Video::width - 1 : 639);
 }
 
-Machine& pc() {
-    if (!current) {
-        static Machine fallback;
-        current = &fallback;
-    }
-    return *current;
+Machine& detail::fallback() {
+    static Machine machine;
+    current = &machine;
+    return machine;
 }
 
 MachineScope::MachineScope() : machine_(std::make_unique<Machine>()), previous_(current) {
