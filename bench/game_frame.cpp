@@ -6,8 +6,9 @@
 //                      it ran per second of real time
 //   ShowLevel/<level>/<style>  one redraw of the level, game style (0) or editor style (1)
 // Cases: each solution script tests/e2e/level-*/script.txt, and a walk (right, then left) over
-// each shipped level data/level*.lvd; over bench/fixtures/busy.lvd while none is
-// shipped.
+// each shipped level data/level*.lvd (or those of LEVEL_DIR); over bench/fixtures/busy.lvd while
+// none is shipped.
+//   voltrim-bench-game [benchmark options] [LEVEL_DIR]
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -65,9 +66,11 @@ std::string read_text(const fs::path& path) {
     return text.str();
 }
 
+fs::path level_dir = source_dir / "data";
+
 std::vector<fs::path> shipped_levels() {
     std::vector<fs::path> levels;
-    for (const auto& entry : fs::directory_iterator(source_dir / "data")) {
+    for (const auto& entry : fs::directory_iterator(level_dir)) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with("level") && name.ends_with(".lvd")) levels.push_back(entry.path());
     }
@@ -244,6 +247,7 @@ void show_level(benchmark::State& state, const fs::path& level, uint8_t style) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (argc > 1) level_dir = fs::absolute(argv[1]);
     for (const Case& c : cases()) {
         benchmark::RegisterBenchmark(("FrameWork/" + c.name).c_str(), frame_work, c)
             ->UseManualTime()

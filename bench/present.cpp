@@ -8,6 +8,8 @@
 //   Convert/<mode>
 //   Present/<level>/<window>   window: 640x480 (the start size), larger ones, integer scaling
 //   PresentUnchanged, PresentCursorBlink
+// Levels: data/level*.lvd (or those of LEVEL_DIR); bench/fixtures/busy.lvd while none is shipped.
+//   voltrim-bench-present [benchmark options] [LEVEL_DIR]
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -35,9 +37,11 @@ using platform::sdl::DisplayOptions;
 
 const fs::path source_dir = VOLTRIM_SOURCE_DIR;
 
+fs::path level_dir = source_dir / "data";
+
 std::vector<fs::path> levels() {
     std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(source_dir / "data")) {
+    for (const auto& entry : fs::directory_iterator(level_dir)) {
         const std::string name = entry.path().filename().string();
         if (name.starts_with("level") && name.ends_with(".lvd")) found.push_back(entry.path());
     }
@@ -156,6 +160,7 @@ void present_cursor_blink(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    if (argc > 1) level_dir = fs::absolute(argv[1]);
     benchmark::RegisterBenchmark("Convert/graphics", convert, Video::graphics_mode)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("Convert/text", convert, Video::text_mode)

@@ -27,6 +27,9 @@ uint32_t pixel(const SDL_PixelFormat* f, uint8_t r, uint8_t g, uint8_t b) {
 
 Display::VideoSubsystem::VideoSubsystem() {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // The window's surface is the system's own, drawn on by the processor (ours, or SDL's software
+    // renderer): SDL would otherwise start a graphics driver to back it with a texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // Switching away from a fullscreen window leaves it where it is.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -109,15 +112,14 @@ bool Display::use_surface() {
         return false;
     }
 #endif
-    // The system's own surface: SDL would otherwise start a graphics driver to back it.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
     return surface && drawable_as_pixels(surface);
 }
 
 void Display::open_renderer() {
-    renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE));
+    // The first renderer that draws into textures, or the one SDL_RENDER_DRIVER names: asking for
+    // an accelerated one would pass over a named software renderer and start a graphics driver.
+    renderer_.reset(SDL_CreateRenderer(window_.get(), -1, SDL_RENDERER_TARGETTEXTURE));
     if (!renderer_) {
         renderer_.reset(SDL_CreateRenderer(window_.get(), -1,
                                            SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));

@@ -49,10 +49,19 @@ void Scaler::configure(int src_w, int src_h, const Layout& layout, int dest_w, i
     const int x1 = std::min(p.x + p.w, dest_w), y1 = std::min(p.y + p.h, dest_h);
     const std::vector<Tap> xs = scale_taps(src_w, layout.kx, p.w);
     const std::vector<Tap> ys = scale_taps(src_h, layout.ky, p.h);
-    xtaps_.assign(xs.begin() + (x0_ - p.x), xs.begin() + std::max(x1 - p.x, x0_ - p.x));
+    runs_.clear();
+    width_ = 0;
+    for (int x = x0_; x < x1; ++x, ++width_) {
+        const Tap t = xs[x - p.x];
+        if (!runs_.empty() && runs_.back().tap.a == t.a && runs_.back().tap.weight == t.weight) {
+            ++runs_.back().count;
+        } else {
+            runs_.push_back({t, 1});
+        }
+    }
     ytaps_.assign(ys.begin() + (y0_ - p.y), ys.begin() + std::max(y1 - p.y, y0_ - p.y));
     source_.assign(static_cast<std::size_t>(src_w) * src_h, 0);
-    wide_.assign(static_cast<std::size_t>(src_h) * xtaps_.size(), 0);
+    wide_.assign(static_cast<std::size_t>(src_h) * width_, 0);
     written_.assign(static_cast<std::size_t>(src_h), 1);
 }
 
@@ -63,10 +72,10 @@ uint32_t* Scaler::row(int y) {
 
 void Scaler::widen(int y) {
     const uint32_t* s = &source_[static_cast<std::size_t>(y) * src_w_];
-    uint32_t* out = &wide_[static_cast<std::size_t>(y) * xtaps_.size()];
-    for (std::size_t x = 0; x < xtaps_.size(); ++x) {
-        const Tap t = xtaps_[x];
-        out[x] = t.weight ? blend(s[t.a], s[t.a + 1], t.weight) : s[t.a];
+    uint32_t* out = &wide_[static_cast<std::size_t>(y) * width_];
+    for (const Run& r : runs_) {
+        const Tap t = r.tap;
+        out = std::fill_n(out, r.count, t.weight ? blend(s[t.a], s[t.a + 1], t.weight) : s[t.a]);
     }
 }
 
@@ -75,7 +84,7 @@ std::vector<RowSpan> Scaler::draw(uint8_t* dest, int pitch) {
         if (written_[y]) widen(y);
     }
     std::vector<RowSpan> spans;
-    const std::size_t w = xtaps_.size();
+    const std::size_t w = width_;
     for (std::size_t i = 0; i < ytaps_.size(); ++i) {
         const Tap t = ytaps_[i];
         if (!written_[t.a] && !(t.weight && written_[t.a + 1])) continue;

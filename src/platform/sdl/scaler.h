@@ -45,9 +45,17 @@ public:
 private:
     void widen(int y);
 
+    // Neighbouring visible columns with the same tap: a source pixel blown up is one run.
+    struct Run {
+        Tap tap;
+        int count = 0;
+    };
+
     int src_w_ = 0, src_h_ = 0;
     int x0_ = 0, y0_ = 0;  // where the visible part of the picture starts in the destination
-    std::vector<Tap> xtaps_, ytaps_;  // the visible columns and rows of the picture
+    std::size_t width_ = 0;  // of the visible part
+    std::vector<Run> runs_;  // its columns
+    std::vector<Tap> ytaps_;  // its rows
     std::vector<uint32_t> source_;
     std::vector<uint32_t> wide_;  // each source row at the visible picture's width
     std::vector<uint8_t> written_;
