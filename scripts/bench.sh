@@ -114,22 +114,38 @@ EOF
 missed=$((missed + $(grep -c MISSED "$out/figures.txt" || true)))
 
 echo "== headless runs"
-solutions=("$root"/tests/e2e/level-*/)
-if [ -d "${solutions[0]}" ]; then
-  total=0
-  for case in "${solutions[@]}"; do
+# The headless runs of scripted cases, as the test runs make them; prints the seconds they took.
+run_cases() {
+  local case work args total=0 t0
+  for case in "$@"; do
     work="$out/work/$(basename "$case")"
     prepare "$work" "$case"
+    args=()
+    [ -f "$case/args" ] && read -r -a args < "$case/args"
     t0=$(now_ns)
-    (cd "$work" && "$voltrim" --headless --script "$case/script.txt" > /dev/null 2>&1) || true
+    (cd "$work" && "$voltrim" --headless --script "$case/script.txt" "${args[@]}") \
+      > /dev/null 2>&1 || true
     total=$((total + $(now_ns) - t0))
   done
-  s=$(awk -v ns=$total 'BEGIN { printf "%.3f", ns / 1e9 }')
+  awk -v ns=$total 'BEGIN { printf "%.3f", ns / 1e9 }'
+}
+solutions=()
+for case in "$root"/tests/e2e/level-*/; do
+  [ -f "$case/script.txt" ] && solutions+=("${case%/}")
+done
+if [ ${#solutions[@]} -gt 0 ]; then
+  s=$(run_cases "${solutions[@]}")
   figure "headless solution scripts (${#solutions[@]}), all together" "$s" s "under 5" \
     "$(below "$s" 5)"
 else
   echo "headless solution scripts: none yet (tests/e2e/level-*)"
 fi
+cases=()
+for case in "$root"/tests/e2e/*/; do
+  [ -f "$case/script.txt" ] && cases+=("${case%/}")
+done
+info "headless runs of every scripted case (${#cases[@]}), all together" \
+  "$(run_cases "${cases[@]}")" s
 work="$out/work/start"
 prepare "$work"
 printf 'tap space\nwait 1\ntext menu.txt\n' > "$work/script.txt"
@@ -139,7 +155,8 @@ for _ in $(seq "$samples"); do
   echo $(( ($(now_ns) - t0) / 1000 ))
 done | median > "$out/headless-start"
 ms=$(awk -v us="$(cat "$out/headless-start")" 'BEGIN { printf "%.1f", us / 1000 }')
-figure "headless start-up to the menu, median of $samples" "$ms" ms "under 100" "$(below "$ms" 100)"
+figure "headless start-up to the menu, median of $samples" "$ms" ms "under 100" \
+  "$(below "$ms" 100)"
 
 echo "== window (Xvfb)"
 xvfb_pid=
