@@ -1,7 +1,8 @@
 // What a game frame costs the machine, the 30 ms wait left out (headless: waits take no time).
 // Not a test; it shows how much a frame's work adds to the 30 ms on this machine.
-//   FrameWork/<case>   the work between one frame's wait and the next (the frame loop's steps 15,
-//                      16 and 1 to 13), mean per frame, and the longest frame
+//   FrameWork/<case>   the work between one frame's wait and the next (the previous-frame record,
+//                      the fall-through level, the sprite frame, colour cycles, physics, the
+//                      sprite and the level drawn), mean per frame, and the longest frame
 //   HeadlessRun/<case> the whole program, start-up to the end of the script, and the game frames
 //                      it ran per second of real time
 //   ShowLevel/<level>/<style>  one redraw of the level, game style (0) or editor style (1)

@@ -100,11 +100,11 @@ std::vector<RowSpan> Scaler::draw(uint8_t* dest, int pitch) {
             const auto* pb = reinterpret_cast<const uint8_t*>(a + w);
             auto* po = reinterpret_cast<uint8_t*>(out);
             const auto wb = static_cast<uint16_t>(t.weight), wa = static_cast<uint16_t>(256 - wb);
-            for (std::size_t i = 0; i < w * 4; ++i) {
+            for (std::size_t n = 0; n < w * 4; ++n) {
                 // At most 255 * 256 + 128: the sum fits the 16 bits.
-                const auto mix = static_cast<uint16_t>(static_cast<uint16_t>(pa[i] * wa) +
-                                                       static_cast<uint16_t>(pb[i] * wb) + 128);
-                po[i] = static_cast<uint8_t>(mix >> 8);
+                const auto mix = static_cast<uint16_t>(static_cast<uint16_t>(pa[n] * wa) +
+                                                       static_cast<uint16_t>(pb[n] * wb) + 128);
+                po[n] = static_cast<uint8_t>(mix >> 8);
             }
         }
         if (!spans.empty() && spans.back().last == y) {
