@@ -130,8 +130,9 @@ std::FILE* create_temp(const fs::path& target, std::string& temp_name) {
     static std::atomic<unsigned> counter{0};
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string name = "." + target.filename().string() + ".tmp" + std::to_string(getpid()) +
-                                 "-" + std::to_string(counter++);
+        std::string name = target.filename().string();
+        name.insert(0, 1, '.');
+        name += ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
         const fs::path path = target.has_parent_path() ? dir / name : fs::path(name);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd < 0) {
