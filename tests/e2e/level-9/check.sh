@@ -1,0 +1,5 @@
+# Level 9 played to its exit by the way the solver found; the menu then offers level 10.
+. "$E2E_LIB/checks.sh"
+grep -q '"ext":1,' solved.json || { echo "the exit was not reached"; fail=1; }
+want "menu" "$(sed -n 5p menu.txt)" "Current password = hebz"
+exit $fail
