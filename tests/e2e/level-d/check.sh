@@ -1,7 +1,8 @@
-# An external level left through the gap in its floor: the fall-through level catches the player
-# and its exit finishes the game; an external level leaves the password as it was.
+# Level 3 left through the pit in its floor: the fall-through level catches the player, and its
+# exit counts as finishing the level fallen from, so the menu offers level 4.
 . "$E2E_LIB/checks.sh"
 grep -q '"ext":1,' solved.json || { echo "the exit was not reached"; fail=1; }
-grep -q '"grid":\["aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"' solved.json || { echo "not in the fall-through level"; fail=1; }
-want "menu" "$(sed -n 5p menu.txt)" "Current password = hebz"
+grep -q '"levelnumber":2,' solved.json || { echo "not fallen from level 3"; fail=1; }
+want "finished in the fall-through level" "$(grid solved.json)" "$(cat leveld.lvd)"
+want "menu" "$(sed -n 5p menu.txt)" "Current password = resk"
 exit $fail
