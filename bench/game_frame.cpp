@@ -26,7 +26,7 @@
 #include "frontend/frontend.h"
 #include "level/level.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "platform/machine.h"
 
 namespace {
@@ -167,13 +167,13 @@ private:
     fs::path home_, path_;
 };
 
-platform::headless::Script parse(const std::string& text) {
-    auto read = platform::headless::read_script(text);
-    if (auto* error = std::get_if<platform::headless::ScriptError>(&read)) {
+platform::script::Script parse(const std::string& text) {
+    auto read = platform::script::read_script(text);
+    if (auto* error = std::get_if<platform::script::ScriptError>(&read)) {
         throw std::runtime_error("script line " + std::to_string(error->line) + ": " +
                                  error->message);
     }
-    return std::get<platform::headless::Script>(std::move(read));
+    return std::get<platform::script::Script>(std::move(read));
 }
 
 struct Run {

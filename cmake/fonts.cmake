@@ -14,12 +14,3 @@ add_custom_command(
   VERBATIM)
 add_custom_target(voltrim_fonts DEPENDS ${_voltrim_font_out})
 set(VOLTRIM_FONT_SOURCES ${_voltrim_font_out})
-
-# The platform library is defined after this file is included. Ordering it after voltrim_fonts
-# keeps Makefile builds from running the generator twice at once (once per target).
-function(_voltrim_fonts_order)
-  if(TARGET vt_platform)
-    add_dependencies(vt_platform voltrim_fonts)
-  endif()
-endfunction()
-cmake_language(DEFER CALL _voltrim_fonts_order)

@@ -3,21 +3,13 @@
 # the README. A test installs a build of its own to a scratch prefix and plays from there.
 
 # The data files go where the programs read them: <prefix>/share/voltrim, unless the build was
-# pointed at a directory of its own. A build that reads data/ of the checkout (the scripts' builds)
-# still installs a copy in the prefix, where a build of its own would read it.
+# pointed at a directory of its own.
 set(voltrim_data_destination "${CMAKE_INSTALL_DATADIR}/voltrim")
-file(REAL_PATH "${VOLTRIM_DATA_INSTALL_DIR}" voltrim_data_read)
-file(REAL_PATH "${CMAKE_SOURCE_DIR}/data" voltrim_data_checkout)
-if(NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_INSTALL_FULL_DATADIR}/voltrim"
-   AND NOT voltrim_data_read STREQUAL voltrim_data_checkout)
+if(NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_INSTALL_FULL_DATADIR}/voltrim")
   set(voltrim_data_destination "${VOLTRIM_DATA_INSTALL_DIR}")
 endif()
 
-foreach(program voltrim voltrim-level)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS voltrim voltrim-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 file(GLOB voltrim_levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.lvd)
 install(FILES ${CMAKE_SOURCE_DIR}/data/blocks.dat ${CMAKE_SOURCE_DIR}/data/voltrim.dat ${voltrim_levels}
@@ -45,7 +37,7 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_
 
 # The whole install, from a build of its own (what a person or a packager does), then games and the
 # tools run from the installed tree. Once is enough: the sanitized build has nothing to add here.
-if(VOLTRIM_TESTS AND TARGET voltrim AND NOT VOLTRIM_SANITIZE)
+if(VOLTRIM_TESTS AND NOT VOLTRIM_SANITIZE)
   enable_testing()
   add_test(NAME install.data
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install-data/run.sh ${CMAKE_SOURCE_DIR}

@@ -4,9 +4,9 @@
 #include <variant>
 
 #include "fuzz_support.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 
-using platform::headless::Command;
+using platform::script::Command;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -14,13 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; i < size; i++) lines_in_text += text[i] == '\n';
     if (size > 0 && text.back() != '\n') lines_in_text++;
 
-    const auto result = platform::headless::read_script(text);
-    if (const auto* error = std::get_if<platform::headless::ScriptError>(&result)) {
+    const auto result = platform::script::read_script(text);
+    if (const auto* error = std::get_if<platform::script::ScriptError>(&result)) {
         fuzz::check(error->line >= 1 && error->line <= lines_in_text, "an error on a line the text does not have");
         fuzz::check(!error->message.empty(), "an error without a message");
         return 0;
     }
-    const auto& script = std::get<platform::headless::Script>(result);
+    const auto& script = std::get<platform::script::Script>(result);
     int number = 0;
     uint64_t at = 0;
     for (const auto& line : script.lines) {

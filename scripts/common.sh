@@ -6,6 +6,5 @@ jobs=$(nproc 2>/dev/null || echo 2)
 configure() {
   local dir=$1
   shift
-  # The shipped data files are found in the checkout when the current directory lacks them.
-  cmake -S "$root" -B "$dir" -DVOLTRIM_DATA_INSTALL_DIR="$root/data" "$@"
+  cmake -S "$root" -B "$dir" "$@"
 }

@@ -1,27 +1,31 @@
 // The voltrim program: reads the command line, makes the PC of the run with the backend that
 // shows it (the window, or the virtual clock and a script), and runs the game on it.
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include "app/command_line.h"
 #include "frontend/frontend.h"
-#include "platform/headless/command_line.h"
+#include "platform/data_dirs.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/script.h"
 #include "platform/machine.h"
+#include "platform/script/script.h"
 
 #ifdef VOLTRIM_HAVE_SDL
+#include <stdexcept>
+
+#include "platform/script/recorder.h"
 #include "platform/sdl/window_backend.h"
 #endif
 
 namespace {
 
-using namespace platform::headless;
+using namespace app;
+using platform::script::Script;
 
 // Exit status for a command line or a script that cannot be used; nothing has run then.
 constexpr int usage_error = 2;
@@ -31,52 +35,41 @@ int fail(const std::string& message) {
     return usage_error;
 }
 
-// The script is read and checked in full before the program starts.
-std::variant<Script, std::string> load_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the script " + path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto read = read_script(text.str());
-    if (auto* error = std::get_if<ScriptError>(&read)) {
-        return path + ":" + std::to_string(error->line) + ": " + error->message;
-    }
-    return std::get<Script>(std::move(read));
-}
-
+// The backend the options ask for, with everything it plays and writes opened: a script that
+// cannot be used or a recording that cannot be written stops the run before the window opens.
 std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
                                                  std::string& error) {
-    RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
-    if (o.headless) {
-        Script script;
-        if (!o.script.empty()) {
-            auto loaded = load_script(o.script);
-            if (auto* message = std::get_if<std::string>(&loaded)) {
-                error = *message;
-                return nullptr;
-            }
-            script = std::get<Script>(std::move(loaded));
-        }
-        return std::make_unique<HeadlessBackend>(machine, std::move(script), repeat);
-    }
-#ifdef VOLTRIM_HAVE_SDL
+    platform::script::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
+    std::optional<Script> script;
     if (!o.script.empty()) {
-        // Checked here too, so a bad line stops the run before the window opens.
-        auto loaded = load_script(o.script);
+        auto loaded = platform::script::load_script(o.script);
         if (auto* message = std::get_if<std::string>(&loaded)) {
             error = *message;
             return nullptr;
         }
+        script = std::get<Script>(std::move(loaded));
     }
-    platform::WindowOptions w;
-    w.fullscreen = o.fullscreen;
-    w.scale = o.scale;
-    w.integer = o.integer;
-    w.repeat_delay = o.repeat_delay;
-    w.repeat_interval = o.repeat_interval;
-    w.record_path = o.record;
-    w.script_path = o.script;
-    return platform::make_window_backend(machine, w);
+    if (o.headless) {
+        return std::make_unique<platform::headless::HeadlessBackend>(
+            machine, script ? std::move(*script) : Script{}, repeat);
+    }
+#ifdef VOLTRIM_HAVE_SDL
+    platform::LiveSession session{std::move(script), repeat, nullptr};
+    try {
+        if (!o.record.empty()) {
+            session.recorder = std::make_unique<platform::script::Recorder>(o.record);
+        }
+    } catch (const std::runtime_error& e) {
+        error = e.what();
+        return nullptr;
+    }
+    try {
+        return platform::make_window_backend(
+            machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer}, std::move(session));
+    } catch (const std::runtime_error& e) {
+        error = std::string("cannot open the window: ") + e.what();
+        return nullptr;
+    }
 #else
     (void)machine;
     error = "this build has no window; run with --headless --script FILE";
@@ -108,13 +101,13 @@ int main(int argc, char** argv) {
     platform::Machine& machine = scope.machine();
     // Shipped files missing from the current directory are read from the installed data, or
     // from the checkout's data/ when the program runs from its build tree.
-    machine.files.set_data_dirs({VOLTRIM_DATA_DIR, VOLTRIM_SOURCE_DATA_DIR});
+    machine.files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
     machine.mouse.set_installed(!options.no_mouse);
     machine.state_json = game_state_json;
 
     std::string error;
     std::unique_ptr<platform::Backend> backend = make_backend(machine, options, error);
-    if (!backend) return fail(error.empty() ? "cannot open the window" : error);
+    if (!backend) return fail(error);
     machine.attach(*backend);
 
     try {

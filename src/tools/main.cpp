@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/data_dirs.h"
 #include "platform/machine.h"
 #include "tools/tools.h"
 
@@ -144,7 +145,7 @@ int main(int argc, char** argv) {
     if (argc < 2) return fail_usage();
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
-    platform::pc().files.set_data_dirs({VOLTRIM_DATA_DIR, VOLTRIM_SOURCE_DATA_DIR});
+    platform::pc().files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
     if (command == "render") return render(args);
     if (command == "check") return check(args);
     if (command == "solve") return solve(args);

@@ -13,6 +13,7 @@
 
 using namespace platform;
 using namespace platform::headless;
+using namespace platform::script;
 
 namespace {
 

@@ -123,10 +123,9 @@ TEST_F(Gamepad, ControlsOfOneKeyHoldItTogether) {
 }
 
 TEST_F(Gamepad, AHeldButtonRepeatsAsAKeyDoes) {
-    platform::WindowOptions options;
-    options.repeat_delay = 30;
-    options.repeat_interval = 10;
-    open(options);
+    platform::LiveSession session;
+    session.repeat = {true, 30, 10};
+    open({}, std::move(session));
     log_bytes();
     pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     EXPECT_EQ(after_a_wait(), right_make);
@@ -190,9 +189,7 @@ TEST_F(Gamepad, InMenusThePadFillsTheBiosBuffer) {
 }
 
 TEST_F(Gamepad, ARecordingHasThePadAsKeyLines) {
-    platform::WindowOptions options;
-    options.record_path = "rec.txt";
-    open(options);
+    open({}, recording("rec.txt"));
     pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     backend().wait(30);
     pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);

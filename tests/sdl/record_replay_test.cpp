@@ -9,7 +9,7 @@
 #include <variant>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "platform/machine.h"
 #include "window_fixture.h"
 
@@ -65,13 +65,13 @@ std::string run(Machine& m, const std::vector<Step>& steps, bool with_person) {
 class RecordReplay : public vtest::WindowTest {
 protected:
     std::string replay(const std::vector<Step>& steps) {
-        auto script = headless::read_script(vtest::read_file("rec.txt"));
-        if (auto* error = std::get_if<headless::ScriptError>(&script)) {
+        auto script = script::read_script(vtest::read_file("rec.txt"));
+        if (auto* error = std::get_if<script::ScriptError>(&script)) {
             ADD_FAILURE() << "line " << error->line << ": " << error->message;
             return {};
         }
         MachineScope scope;
-        headless::HeadlessBackend headless(scope.machine(), std::get<headless::Script>(script));
+        headless::HeadlessBackend headless(scope.machine(), std::get<script::Script>(script));
         scope.machine().attach(headless);
         log_bytes(scope.machine());
         return run(scope.machine(), steps, false);
@@ -99,9 +99,7 @@ TEST_F(RecordReplay, TheReplayHandsEachInputOverAtTheSameInputPoint) {
         {Step::block, 0, [] { key(K::SDL_SCANCODE_UP, false); }},
         {Step::wait, 30},
     };
-    WindowOptions options;
-    options.record_path = "rec.txt";
-    open(options);
+    open({}, recording("rec.txt"));
     log_bytes();
     const std::string live = run(machine(), steps, true);
     EXPECT_EQ(live,
@@ -121,11 +119,7 @@ TEST_F(RecordReplay, TheReplayHandsEachInputOverAtTheSameInputPoint) {
 }
 
 TEST_F(RecordReplay, TheRecordingStartsWithoutRepeatsAndWritesEachRepeat) {
-    WindowOptions options;
-    options.record_path = "rec.txt";
-    options.repeat_delay = 20;
-    options.repeat_interval = 1000;
-    open(options);
+    open({}, recording("rec.txt", {true, 20, 1000}));
     key(SDL_SCANCODE_DOWN, true);
     backend().wait(40);
     key(SDL_SCANCODE_DOWN, false);
@@ -141,9 +135,7 @@ TEST_F(RecordReplay, TheRecordingStartsWithoutRepeatsAndWritesEachRepeat) {
 }
 
 TEST_F(RecordReplay, ClosingTheWindowEndsTheRecordingWhereTheRunEnded) {
-    WindowOptions options;
-    options.record_path = "rec.txt";
-    open(options);
+    open({}, recording("rec.txt"));
     key(SDL_SCANCODE_B, true);
     backend().wait(30);
     backend().wait(45);
@@ -157,44 +149,40 @@ TEST_F(RecordReplay, ClosingTheWindowEndsTheRecordingWhereTheRunEnded) {
               "wait 45\n");
 }
 
-TEST_F(RecordReplay, AScriptPlaysInTheWindowOnTheRealClock) {
+TEST_F(RecordReplay, AScriptPlaysInTheWindowOnTheProgramsClockAsHeadless) {
     machine().state_json = [] { return std::string("{\"x\":1}"); };
     vtest::write_file("s.txt",
                       "wait 100\n"
                       "type A\n"
                       "wait 30\n"
-                      "state s.json\n");
-    WindowOptions options;
-    options.script_path = "s.txt";
-    open(options);
+                      "state s.json\n"
+                      "wait 200\n"
+                      "tap b\n"
+                      "wait 10\n");
+    // The program waits in steps of 7 ms (the window sleeps them), then idles on a blocking read:
+    // the line at 330 ms comes after the 200 ms the script asks for, not at once.
+    std::vector<Step> steps(20, Step{Step::wait, 7});
+    steps.push_back({Step::block});
+    steps.push_back({Step::wait, 30});
+    auto script = std::get<script::Script>(script::load_script("s.txt"));
+    LiveSession session;
+    session.script = script;
+    open({}, std::move(session));
     log_bytes();
-    backend().wait(10);
-    EXPECT_EQ(take_bytes(), std::vector<uint8_t>{});
-    for (int i = 0; i < 30 && !std::filesystem::exists("s.json"); ++i) backend().wait(10);
-    EXPECT_EQ(take_bytes(), (std::vector<uint8_t>{0x2A, 0x1E, 0x9E, 0xAA}));
+    const uint64_t start = SDL_GetTicks64();
+    const std::string window = run(machine(), steps, false);
+    EXPECT_GE(SDL_GetTicks64() - start, 300u);
+    EXPECT_EQ(window,
+              "14: 2A 1E 9E AA\n"
+              "20: 30 B0\n");
     EXPECT_EQ(vtest::read_file("s.json"), "{\"x\":1}\n");
-}
+    EXPECT_EQ(backend().now_ms(), 360u);
 
-TEST_F(RecordReplay, ABadScriptOrRecordingIsRefusedWithTheReason) {
-    vtest::write_file("s.txt", "wait 20\npress nokey\n");
-    const struct {
-        const char* script;
-        const char* record;
-        const char* reason;
-    } cases[] = {
-        {"s.txt", "", "s.txt line 2: unknown key 'nokey'"},
-        {"missing.txt", "", "cannot read missing.txt"},
-        {"", "no/such/dir/rec.txt", "cannot write no/such/dir/rec.txt"},
-    };
-    for (const auto& c : cases) {
-        WindowOptions options;
-        options.script_path = c.script;
-        options.record_path = c.record;
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(make_window_backend(machine(), options), nullptr) << c.reason;
-        const std::string said = ::testing::internal::GetCapturedStderr();
-        EXPECT_NE(said.find(c.reason), std::string::npos) << said;
-    }
+    MachineScope scope;
+    headless::HeadlessBackend headless(scope.machine(), script);
+    scope.machine().attach(headless);
+    log_bytes(scope.machine());
+    EXPECT_EQ(run(scope.machine(), steps, false), window);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "window_fixture.h"
 
 #include <cstdlib>
-#include <stdexcept>
+#include <utility>
 
 namespace vtest {
 
@@ -27,15 +27,21 @@ WindowTest::~WindowTest() {
     SDL_Quit();
 }
 
-platform::Backend& WindowTest::open(const platform::WindowOptions& options) {
-    backend_ = platform::make_window_backend(machine(), options);
-    if (!backend_) {
-        throw std::runtime_error("no window");
-    }
+platform::Backend& WindowTest::open(const platform::WindowOptions& options,
+                                     platform::LiveSession session) {
+    backend_ = platform::make_window_backend(machine(), options, std::move(session));
     machine().attach(*backend_);
     SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // the window's own opening events
     return *backend_;
+}
+
+platform::LiveSession WindowTest::recording(const char* path,
+                                            platform::script::RepeatSettings repeat) {
+    platform::LiveSession session;
+    session.repeat = repeat;
+    session.recorder = std::make_unique<platform::script::Recorder>(path);
+    return session;
 }
 
 void WindowTest::log_bytes(platform::Machine& m) { m.keyboard.setvect(&log_byte); }

@@ -22,7 +22,11 @@ protected:
     ~WindowTest() override;
 
     // Opens the window (once per test) with these options and attaches it.
-    platform::Backend& open(const platform::WindowOptions& options = {});
+    platform::Backend& open(const platform::WindowOptions& options = {},
+                            platform::LiveSession session = {});
+    // A session that records into `path`, with the keyboard's repeat as given.
+    static platform::LiveSession recording(const char* path,
+                                           platform::script::RepeatSettings repeat = {});
     platform::Backend& backend() { return *backend_; }
     // From now on the bytes sent to vector 9 are logged instead of reaching the BIOS.
     void log_bytes() { log_bytes(machine()); }

@@ -1,6 +1,8 @@
 // The window's keyboard, mouse and close button as the PC model sees them.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 #include "platform/machine.h"
@@ -54,10 +56,9 @@ TEST_F(WindowInput, TheSystemHandlerFillsTheBiosBuffer) {
 }
 
 TEST_F(WindowInput, HostRepeatIsIgnoredAndTheKeyboardRepeatsByItself) {
-    platform::WindowOptions options;
-    options.repeat_delay = 30;
-    options.repeat_interval = 10;
-    open(options);
+    platform::LiveSession session;
+    session.repeat = {true, 30, 10};
+    open({}, std::move(session));
     log_bytes();
     key(SDL_SCANCODE_A, true);
     key(SDL_SCANCODE_A, true, KMOD_NONE, 1);  // the host's repeat

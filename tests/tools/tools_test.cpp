@@ -13,7 +13,7 @@
 #include "input/keyboard.h"
 #include "level/level.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 #include "player/sbdr.h"
 #include "support/fixture.h"
 #include "tools/tools.h"
@@ -127,11 +127,11 @@ TEST_F(ToolsTest, WrittenScriptReplaysToTheExit) {
     EXPECT_EQ(route->password, "kwoz");
     EXPECT_EQ(route->next_password, "mipa");
 
-    auto read = platform::headless::read_script(tools::solution_script(s, *route));
-    ASSERT_TRUE(std::holds_alternative<platform::headless::Script>(read));
+    auto read = platform::script::read_script(tools::solution_script(s, *route));
+    ASSERT_TRUE(std::holds_alternative<platform::script::Script>(read));
     reset_all_globals();
     platform::headless::HeadlessBackend backend(machine(),
-                                                std::get<platform::headless::Script>(std::move(read)));
+                                                std::get<platform::script::Script>(std::move(read)));
     machine().attach(backend);
     machine().state_json = game_state_json;
     try {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/sdl/host_input.h"
+#include "platform/host_input.h"
 
 namespace platform::sdl {
 

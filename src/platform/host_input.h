@@ -1,29 +1,17 @@
-// What the person at the window does, as a PC would see it: keys going down and up (with the
-// keyboard's own repeat, since the host's repeat is not a PC's), the pointer and the buttons, in
-// the order they happened. The backend hands the queue over to the machine at input points.
+// What the person at a window or a page does, as a PC would see it: keys going down and up (with
+// the keyboard's own repeat, since the host's repeat is not a PC's), the pointer and the buttons,
+// in the order they happened. The backend hands the queue over to the machine at input points.
 #pragma once
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <set>
-#include <string>
 #include <utility>
 
-#include "platform/headless/script.h"
 #include "platform/keys.h"
+#include "platform/script/input.h"
 
-namespace platform::sdl {
-
-struct PcInput {
-    enum class Kind : uint8_t { press, release, move, button, dump };
-    Kind kind = Kind::press;
-    KeyCode key;           // press (a new press or a repeat), release
-    int x = 0, y = 0;      // move: a pixel of the 320 x 200 screen
-    uint16_t button = 0;   // button: its bit in the driver's state
-    bool down = false;     // button
-    headless::Command dump = headless::Command::shot;  // dump: a script's shot, text or state
-    std::string file;
-};
+namespace platform {
 
 class HostInput {
 public:
@@ -41,20 +29,19 @@ public:
 
     void move(int x, int y);  // the same place again is no move
     void button(uint16_t bit, bool down);
-    void dump(headless::Command what, std::string file);
 
     // The repeats due up to `now_ms` join the queue.
     void repeats_until(uint64_t now_ms);
     std::optional<uint64_t> next_repeat() const { return typematic_.next_repeat(); }
 
-    std::deque<PcInput>& queue() { return queue_; }
+    std::deque<script::Input>& queue() { return queue_; }
 
 private:
     Typematic typematic_;
     std::set<std::pair<uint8_t, bool>> held_;  // (scan, extended)
     uint16_t buttons_ = 0;
     std::optional<std::pair<int, int>> pointer_;  // where the last move went
-    std::deque<PcInput> queue_;
+    std::deque<script::Input> queue_;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform

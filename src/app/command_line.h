@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform::headless {
+namespace app {
 
 struct Options {
     bool headless = false;   // --headless: virtual clock, no window
@@ -32,4 +32,4 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
 // The text --help prints.
 std::string usage();
 
-}  // namespace platform::headless
+}  // namespace app

@@ -11,7 +11,7 @@
 
 #include "platform/keys.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 enum class Command : uint8_t { press, release, tap, type, repeat, mouse, button, shot, text, state };
 
@@ -44,4 +44,8 @@ struct ScriptError {
 
 std::variant<Script, ScriptError> read_script(std::string_view text);
 
-}  // namespace platform::headless
+// The script in a file, read and checked in full before the program starts; or what is wrong
+// with it, as one line ("FILE:LINE: what", or that the file cannot be read).
+std::variant<Script, std::string> load_script(const std::string& path);
+
+}  // namespace platform::script

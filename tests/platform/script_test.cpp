@@ -1,12 +1,16 @@
 // The script reader: what each kind of line becomes, and the one message a bad line gives.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <variant>
 
-#include "platform/headless/script.h"
+#include "platform/script/recorder.h"
+#include "platform/script/script.h"
+#include "support/fixture.h"
 
 using platform::KeyCode;
-using namespace platform::headless;
+using namespace platform::script;
 
 namespace {
 
@@ -138,5 +142,34 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"type\n", 1, "missing text to type"},
         BadLine{"type \n", 1, "missing text to type"},
         BadLine{"type caf\xc3\xa9\n", 1, "cannot type the character C3h"}));
+
+}  // namespace
+
+namespace {
+
+// A script or a recording that cannot be used is refused with the reason before anything runs.
+TEST(ScriptFiles, AFileThatCannotBeUsedIsRefusedWithTheReason) {
+    vtest::ScratchDir dir;
+    vtest::write_file("s.txt", "wait 20\npress nokey\n");
+    const struct {
+        const char* path;
+        const char* reason;
+    } scripts[] = {
+        {"s.txt", "s.txt:2: unknown key 'nokey'"},
+        {"missing.txt", "cannot read the script missing.txt"},
+    };
+    for (const auto& c : scripts) {
+        auto loaded = load_script(c.path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.path;
+        EXPECT_EQ(std::get<std::string>(loaded), c.reason);
+    }
+    try {
+        Recorder recorder("no/such/dir/rec.txt");
+        ADD_FAILURE() << "a recording into a missing folder was opened";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("cannot write no/such/dir/rec.txt"), std::string::npos)
+            << e.what();
+    }
+}
 
 }  // namespace

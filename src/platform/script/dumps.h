@@ -7,7 +7,7 @@ namespace platform {
 class Machine;
 }
 
-namespace platform::headless {
+namespace platform::script {
 
 // 320 x 200 in graphics mode; in text mode 720 x 400 with the cursor in its "on" phase, if shown.
 bool write_shot(const Machine& machine, const std::string& path);
@@ -16,4 +16,4 @@ bool write_text(const Machine& machine, const std::string& path);
 // machine.state_json() if the game set it, else what the machine knows: {"mode":N}.
 bool write_state(const Machine& machine, const std::string& path);
 
-}  // namespace platform::headless
+}  // namespace platform::script

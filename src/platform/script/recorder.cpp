@@ -1,10 +1,10 @@
-#include "platform/sdl/recorder.h"
+#include "platform/script/recorder.h"
 
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
-namespace platform::sdl {
+namespace platform::script {
 
 namespace {
 
@@ -12,9 +12,9 @@ const char* button_name(uint16_t bit) {
     return bit == 1 ? "left" : bit == 2 ? "right" : "middle";
 }
 
-const char* dump_name(headless::Command what) {
-    return what == headless::Command::shot   ? "shot"
-           : what == headless::Command::text ? "text"
+const char* dump_name(Command what) {
+    return what == Command::shot   ? "shot"
+           : what == Command::text ? "text"
                                              : "state";
 }
 
@@ -31,22 +31,22 @@ Recorder::Recorder(const std::string& path) : file_(std::fopen(path.c_str(), "w"
 
 Recorder::~Recorder() { std::fclose(file_); }
 
-void Recorder::record(uint64_t at, const PcInput& input) {
+void Recorder::record(uint64_t at, const Input& input) {
     advance_to(at);
     switch (input.kind) {
-    case PcInput::Kind::press:
+    case Input::Kind::press:
         line("press " + key_name(input.key));
         break;
-    case PcInput::Kind::release:
+    case Input::Kind::release:
         line("release " + key_name(input.key));
         break;
-    case PcInput::Kind::move:
+    case Input::Kind::move:
         line("mouse " + std::to_string(input.x) + " " + std::to_string(input.y));
         break;
-    case PcInput::Kind::button:
+    case Input::Kind::button:
         line(std::string("button ") + button_name(input.button) + (input.down ? " down" : " up"));
         break;
-    case PcInput::Kind::dump:
+    case Input::Kind::dump:
         line(std::string(dump_name(input.dump)) + " " + input.file);
         break;
     }
@@ -68,4 +68,4 @@ void Recorder::line(std::string_view text) {
     std::fflush(file_);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::script

@@ -1,11 +1,11 @@
-#include "platform/headless/dumps.h"
+#include "platform/script/dumps.h"
 
 #include <fstream>
 
 #include "platform/machine.h"
 #include "platform/screen_image.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 bool write_bytes(const std::string& path, const std::string& bytes) {
@@ -44,4 +44,4 @@ bool write_state(const Machine& machine, const std::string& path) {
     return write_bytes(path, json + '\n');
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script

@@ -1,8 +1,8 @@
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 
 #include <charconv>
 
-namespace platform::headless {
+namespace app {
 namespace {
 
 struct Bad {
@@ -107,4 +107,4 @@ std::string usage() {
            "script names cannot be written, 2 for a command line or script that cannot be used.\n";
 }
 
-}  // namespace platform::headless
+}  // namespace app

@@ -1,17 +1,8 @@
-#include "platform/sdl/host_input.h"
+#include "platform/host_input.h"
 
-namespace platform::sdl {
+namespace platform {
 
-namespace {
-
-PcInput key_input(PcInput::Kind kind, KeyCode key) {
-    PcInput in;
-    in.kind = kind;
-    in.key = key;
-    return in;
-}
-
-}  // namespace
+using script::Input;
 
 HostInput::HostInput(uint32_t repeat_delay, uint32_t repeat_interval) {
     typematic_.configure(true, repeat_delay, repeat_interval);
@@ -26,7 +17,7 @@ void HostInput::key_down(KeyCode key, uint64_t now_ms) {
     if (held_.insert({key.scan, key.extended}).second) {
         typematic_.pressed(key, now_ms);
     }
-    queue_.push_back(key_input(PcInput::Kind::press, key));
+    queue_.push_back(Input::key_input(Input::Kind::press, key));
 }
 
 void HostInput::key_up(KeyCode key) {
@@ -34,7 +25,7 @@ void HostInput::key_up(KeyCode key) {
         return;
     }
     typematic_.released(key);
-    queue_.push_back(key_input(PcInput::Kind::release, key));
+    queue_.push_back(Input::key_input(Input::Kind::release, key));
 }
 
 void HostInput::release_all() {
@@ -55,13 +46,13 @@ void HostInput::move(int x, int y) {
     }
     pointer_ = {x, y};
     // Only where the pointer ends up matters to a reader of the driver, so a run of moves is one.
-    if (!queue_.empty() && queue_.back().kind == PcInput::Kind::move) {
+    if (!queue_.empty() && queue_.back().kind == Input::Kind::move) {
         queue_.back().x = x;
         queue_.back().y = y;
         return;
     }
-    PcInput in;
-    in.kind = PcInput::Kind::move;
+    Input in;
+    in.kind = Input::Kind::move;
     in.x = x;
     in.y = y;
     queue_.push_back(in);
@@ -72,26 +63,18 @@ void HostInput::button(uint16_t bit, bool down) {
         return;
     }
     buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
-    PcInput in;
-    in.kind = PcInput::Kind::button;
+    Input in;
+    in.kind = Input::Kind::button;
     in.button = bit;
     in.down = down;
     queue_.push_back(in);
 }
 
-void HostInput::dump(headless::Command what, std::string file) {
-    PcInput in;
-    in.kind = PcInput::Kind::dump;
-    in.dump = what;
-    in.file = std::move(file);
-    queue_.push_back(std::move(in));
-}
-
 void HostInput::repeats_until(uint64_t now_ms) {
     for (std::optional<uint64_t> at = typematic_.next_repeat(); at && *at <= now_ms;
          at = typematic_.next_repeat()) {
-        queue_.push_back(key_input(PcInput::Kind::press, typematic_.take_repeat()));
+        queue_.push_back(Input::key_input(Input::Kind::press, typematic_.take_repeat()));
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

@@ -1,9 +1,9 @@
 // The program's command line.
 #include <gtest/gtest.h>
 
-#include "platform/headless/command_line.h"
+#include "app/command_line.h"
 
-using namespace platform::headless;
+using namespace app;
 
 namespace {
 

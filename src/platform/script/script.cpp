@@ -1,12 +1,14 @@
 // The script reader: one pass over the lines, every word checked, nothing run.
-#include "platform/headless/script.h"
+#include "platform/script/script.h"
 
 #include <charconv>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <limits>
 #include <optional>
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
@@ -167,4 +169,16 @@ std::variant<Script, ScriptError> read_script(std::string_view text) {
     return script;
 }
 
-}  // namespace platform::headless
+std::variant<Script, std::string> load_script(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot read the script " + path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto read = read_script(text.str());
+    if (auto* error = std::get_if<ScriptError>(&read)) {
+        return path + ":" + std::to_string(error->line) + ": " + error->message;
+    }
+    return std::get<Script>(std::move(read));
+}
+
+}  // namespace platform::script

@@ -1,0 +1,20 @@
+# The benchmarks (not tests: they measure real time and CPU); scripts/bench.sh builds and runs them.
+find_package(benchmark QUIET)
+if(benchmark_FOUND)
+  # A game frame's work per level, a level's redraw, headless runs: bench/game_frame.cpp.
+  add_executable(voltrim-bench-game ${CMAKE_SOURCE_DIR}/bench/game_frame.cpp)
+  target_link_libraries(voltrim-bench-game PRIVATE voltrim_lib benchmark::benchmark)
+  target_compile_definitions(voltrim-bench-game PRIVATE VOLTRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(VOLTRIM_SDL)
+    # What one picture costs the window: bench/present.cpp.
+    add_executable(voltrim-bench-present ${CMAKE_SOURCE_DIR}/bench/present.cpp)
+    target_link_libraries(voltrim-bench-present PRIVATE vt_sdl voltrim_lib benchmark::benchmark)
+    target_compile_definitions(voltrim-bench-present PRIVATE VOLTRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+endif()
+if(VOLTRIM_SDL)
+  # The window's pacing and CPU: bench/window_pacing.cpp.
+  add_executable(voltrim-window-pacing ${CMAKE_SOURCE_DIR}/bench/window_pacing.cpp)
+  target_link_libraries(voltrim-window-pacing PRIVATE vt_sdl voltrim_lib)
+  target_compile_definitions(voltrim-window-pacing PRIVATE VOLTRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()

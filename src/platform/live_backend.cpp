@@ -1,0 +1,112 @@
+#include "platform/live_backend.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/machine.h"
+
+namespace platform {
+namespace {
+
+// A program that idles looks at the clock at least this often.
+constexpr double longest_idle_ms = 100;
+
+}  // namespace
+
+LiveBackend::LiveBackend(Machine& machine, LiveSession session)
+    : machine_(machine),
+      host_(session.repeat.delay, session.repeat.interval),
+      recorder_(std::move(session.recorder)) {
+    if (session.script) {
+        script_.emplace(machine, std::move(*session.script), session.repeat);
+        script_->record_into(recorder_.get());
+    }
+}
+
+void LiveBackend::wait(uint32_t ms) {
+    const double deadline = real_ms() + ms;
+    for (pump(); real_ms() < deadline; pump()) idle_until(deadline);
+    clock_.wait(ms);
+}
+
+void LiveBackend::poll(InputPoint point) {
+    pump();
+    if (!clock_.poll(point, !machine_.keyboard.buffer().empty())) idle();
+}
+
+void LiveBackend::block(InputPoint) {
+    pump();
+    while (!clock_.block()) {
+        idle();
+        pump();
+    }
+}
+
+void LiveBackend::pump() {
+    take_events();
+    host_.repeats_until(static_cast<uint64_t>(real_ms()));
+}
+
+void LiveBackend::idle() { idle_until(real_ms() + longest_idle_ms); }
+
+void LiveBackend::end_run() {
+    if (recorder_) recorder_->finish(clock_.now());
+    throw RunEnded{0};
+}
+
+bool LiveBackend::run_over(uint64_t clock) {
+    if (!script_ || !script_->run_over(clock)) return false;
+    if (recorder_) recorder_->finish(clock);
+    return true;
+}
+
+std::optional<uint64_t> LiveBackend::next_input(uint64_t clock) {
+    for (;;) {
+        std::optional<uint64_t> line = script_ ? script_->next_input(clock) : std::nullopt;
+        if (!host_.queue().empty()) {
+            const double since = std::floor(real_ms() - moved_at_);
+            const uint64_t at = clock + static_cast<uint64_t>(std::max(1.0, since));
+            return line ? std::min(*line, at) : at;
+        }
+        if (!line) return std::nullopt;
+        // The line comes at the game's pace: as long after the clock last moved as the script says.
+        const double due = moved_at_ + static_cast<double>(*line - clock);
+        if (real_ms() >= due) return line;
+        idle_until(due);
+        pump();
+    }
+}
+
+bool LiveBackend::hand_over_until(uint64_t t) {
+    const bool moved = t > looked_at_;
+    if (moved) {
+        looked_at_ = t;
+        moved_at_ = real_ms();
+    }
+    bool any = script_ && script_->hand_over_until(t);
+    if (moved && !host_.queue().empty()) {
+        hand_over_host(t);
+        any = true;
+    }
+    return any;
+}
+
+// The queue goes over as far as it goes at one input point: a mouse button that changes twice
+// waits for the next one, so that a quick click is still seen.
+void LiveBackend::hand_over_host(uint64_t t) {
+    std::deque<script::Input>& queue = host_.queue();
+    uint16_t changed = 0;
+    while (!queue.empty()) {
+        const script::Input& in = queue.front();
+        if (in.kind == script::Input::Kind::button) {
+            if (changed & in.button) break;
+            changed |= in.button;
+        }
+        if (recorder_) recorder_->record(t, in);
+        script::hand_over(machine_, in);
+        queue.pop_front();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,81 @@
+// What every backend with a person in front of it shares (the window, the page): the program's
+// clock, the person's input held until the input points where a replay would hand it over, a
+// script played at the program's clock while the screen shows it at the game's pace, and the
+// recording. A backend derived from it supplies only what differs: the real clock, where the host's
+// events come from, and how it shows the screen and sleeps until something is due.
+//
+// The person's input reaches the machine only where the clock has moved: at the end of a wait, or
+// where the clock jumps (a blocking read, a tight polling loop), stamped there with the real time
+// since the clock last moved, at least 1 ms; a first poll after a wait reads what was already
+// handed over. A recording replayed headless therefore hands the same input over at the same
+// input points. A script's lines come at their own times on the program's clock, as in a headless
+// run: where the clock jumps to a line, the backend first sleeps until the line's time has come
+// at the game's pace, so a script played in the window looks like the session it records, and
+// gives the same dumps however slow or loaded the machine is.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "platform/backend.h"
+#include "platform/host_input.h"
+#include "platform/program_clock.h"
+#include "platform/script/recorder.h"
+#include "platform/script/script_player.h"
+
+namespace platform {
+
+class Machine;
+
+// What a backend with a person in front of it is started with.
+struct LiveSession {
+    std::optional<script::Script> script;       // played at the program's clock
+    script::RepeatSettings repeat;              // the keyboard's repeat, the person's and the script's
+    std::unique_ptr<script::Recorder> recorder; // --record
+};
+
+class LiveBackend : public Backend, private InputSource {
+public:
+    void wait(uint32_t ms) override;
+    void poll(InputPoint point) override;
+    void block(InputPoint point) override;
+    uint64_t now_ms() const override { return clock_.now(); }
+
+protected:
+    LiveBackend(Machine& machine, LiveSession session);
+
+    Machine& machine() { return machine_; }
+    const Machine& machine() const { return machine_; }
+    HostInput& host() { return host_; }
+    const HostInput& host() const { return host_; }
+
+    // The backend's steady clock, in ms since the run started.
+    virtual double real_ms() const = 0;
+    // Puts the events the host has into host().
+    virtual void take_events() = 0;
+    // Shows what is due and sleeps until `real` ms, or until the host has an event or the backend
+    // has something else to do (a cursor blink, a repeat of a held key) before then.
+    virtual void idle_until(double real) = 0;
+
+    // The person closed the window: the run ends here, and so does its recording.
+    [[noreturn]] void end_run();
+
+private:
+    bool run_over(uint64_t clock) override;
+    std::optional<uint64_t> next_input(uint64_t clock) override;
+    bool hand_over_until(uint64_t t) override;
+
+    void pump();
+    void idle();
+    void hand_over_host(uint64_t t);
+
+    Machine& machine_;
+    HostInput host_;
+    std::optional<script::ScriptPlayer> script_;
+    std::unique_ptr<script::Recorder> recorder_;
+    ProgramClock clock_{*this};
+    uint64_t looked_at_ = 0;  // the clock at the last hand-over
+    double moved_at_ = 0;     // the real time the clock last moved
+};
+
+}  // namespace platform

@@ -1,0 +1,67 @@
+#include "platform/program_clock.h"
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Input points in a row without the clock moving or anything handed over, after which any input
+// point takes the next input as a blocking read would.
+constexpr unsigned spin_limit = 1000;
+
+}  // namespace
+
+bool ProgramClock::begin() {
+    if (source_.run_over(clock_)) throw RunEnded{0};
+    return ++idle_points_ > spin_limit;
+}
+
+void ProgramClock::progress() {
+    idle_points_ = 0;
+    armed_.fill(false);
+}
+
+bool ProgramClock::hand_over_due() {
+    if (!source_.hand_over_until(clock_)) return false;
+    progress();
+    return true;
+}
+
+bool ProgramClock::jump() {
+    std::optional<uint64_t> next = source_.next_input(clock_);
+    if (!next) return false;
+    clock_ = std::max(clock_, *next);
+    source_.hand_over_until(clock_);
+    progress();
+    return true;
+}
+
+bool ProgramClock::wait(uint32_t ms) {
+    const bool spinning = begin();
+    if (ms > 0) {
+        clock_ += ms;
+        progress();
+    }
+    if (!hand_over_due() && spinning) return jump();
+    return true;
+}
+
+bool ProgramClock::poll(InputPoint point, bool keys_waiting) {
+    const bool spinning = begin();
+    if (hand_over_due()) return true;
+    if (point == InputPoint::key_test && keys_waiting && !spinning) {
+        armed_.fill(false);  // keys are waiting: the program is busy reading them
+        return true;
+    }
+    bool& armed = armed_[static_cast<std::size_t>(point)];
+    if (armed || spinning) return jump();
+    armed = true;
+    return true;
+}
+
+bool ProgramClock::block() {
+    begin();
+    return hand_over_due() || jump();
+}
+
+}  // namespace platform

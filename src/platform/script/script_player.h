@@ -1,0 +1,61 @@
+// Carries out a script's lines on the machine at the program's clock: key bytes to the keyboard
+// controller, the pointer and buttons to the mouse driver, dumps to files, and the repeat make
+// codes a held key sends. The clock (program_clock.h) decides when; this class knows only the
+// times of the lines. Every backend plays scripts through it.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <set>
+
+#include "platform/keys.h"
+#include "platform/program_clock.h"
+#include "platform/script/input.h"
+#include "platform/script/script.h"
+
+namespace platform {
+class Machine;
+}
+
+namespace platform::script {
+
+class Recorder;
+
+struct RepeatSettings {
+    bool on = true;
+    uint32_t delay = 500, interval = 92;  // a PC keyboard's power-on setting
+};
+
+class ScriptPlayer final : public InputSource {
+public:
+    ScriptPlayer(Machine& machine, Script script, RepeatSettings repeat = {});
+
+    // What the script hands over is also written here, at the clock it was handed over at.
+    void record_into(Recorder* recorder) { recorder_ = recorder; }
+
+    // Once every line is carried out and the clock has reached the script's end.
+    bool run_over(uint64_t clock) override;
+    // The next line or repeat; nothing once every line is carried out and no repeat falls before
+    // the script's end (a held key repeats up to the final schedule time only).
+    std::optional<uint64_t> next_input(uint64_t clock) override;
+    // In time order, every line and repeat due at or before `t`; a repeat and a line due at the
+    // same time: the line first.
+    bool hand_over_until(uint64_t t) override;
+
+private:
+    std::optional<uint64_t> next_repeat() const;
+    bool lines_done() const { return next_ == script_.lines.size(); }
+    void carry_out(const ScriptLine& line, uint64_t t);
+    void press(KeyCode key, uint64_t at, uint64_t t);
+    void release(KeyCode key, uint64_t t);
+    void give(const Input& input, uint64_t t);
+
+    Machine& machine_;
+    Script script_;
+    std::size_t next_ = 0;
+    Typematic typematic_;
+    std::set<KeyCode> down_;  // keys the script holds down
+    Recorder* recorder_ = nullptr;
+};
+
+}  // namespace platform::script
