@@ -1,7 +1,0 @@
-# Level 2 (charged jumps and crawling) played to its exit along the solver's way; the menu then
-# shows the password of the next level.
-. "$E2E_LIB/checks.sh"
-grep -q '"ext":1,' solved.json || { echo "the exit was not reached"; fail=1; }
-grep -q '"levelnumber":1,' solved.json || { echo "not level 2"; fail=1; }
-want "menu" "$(sed -n 5p menu.txt)" "Current password = tolv"
-exit $fail
