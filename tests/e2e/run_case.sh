@@ -3,6 +3,8 @@
 #
 # The work directory gets the shipped data files, then the case's own files (fixtures), and the
 # program runs there with the case's script.txt. Then:
+#   fixtures    the name of a folder beside the cases whose files several cases share; they are
+#               copied in before the case's own
 #   status      expected exit status (default 0)
 #   args        extra command-line words, one line (for example --no-mouse)
 #   expect/F    the run must leave a file F in the work directory with exactly these bytes
@@ -13,9 +15,10 @@ set -u
 voltrim=$1 case=$2 data=$3 work=$4
 rm -rf "$work" && mkdir -p "$work"
 cp -r "$data"/. "$work"/ 2>/dev/null
+[ -f "$case/fixtures" ] && cp -a "$(dirname "$case")/$(cat "$case/fixtures")"/. "$work"/
 for f in "$case"/*; do
   name=$(basename "$f")
-  case "$name" in script.txt|status|args|expect|check.sh) ;; *) cp -r "$f" "$work"/ ;; esac
+  case "$name" in script.txt|status|args|expect|check.sh|fixtures) ;; *) cp -r "$f" "$work"/ ;; esac
 done
 args=()
 [ -f "$case/args" ] && read -r -a args < "$case/args"

@@ -59,6 +59,9 @@ def listing(top, skip):
 
 made = listing(".", lambda rel: re.fullmatch(r"[ge]\d\d\.json|menu\.txt|\.stdout|\.stderr", rel))
 given = listing(os.path.join(case, "../../../data"), lambda rel: False)
-given.update(listing(case, lambda rel: rel in ("script.txt", "check.sh")))
+fixtures = os.path.join(case, "fixtures")
+if os.path.isfile(fixtures):
+    given.update(listing(os.path.join(case, "..", open(fixtures).read().strip()), lambda rel: False))
+given.update(listing(case, lambda rel: rel in ("script.txt", "check.sh", "fixtures")))
 want("files after the run", made, given)
 finish()
