@@ -2,13 +2,13 @@
 // pending actions.
 #include <cstring>
 
-#include "editor_fixture.h"
+#include "support/editor.h"
 #include "input/console.h"
 #include "video/pal256.h"
 
 namespace {
 
-using etest::EditorTest;
+using vtest::EditorTest;
 
 TEST_F(EditorTest, WithoutAMouseOnlyTheMessageIsWritten) {
     machine().mouse.set_installed(false);

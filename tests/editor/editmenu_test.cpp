@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <set>
 
-#include "editor_fixture.h"
+#include "support/editor.h"
 #include "input/console.h"
 #include "video/graph.h"
 
 namespace {
 
-using etest::EditorTest;
+using vtest::EditorTest;
 namespace fs = std::filesystem;
 
 std::set<std::string> files_here() {
@@ -38,9 +38,8 @@ std::string editor_form(const std::string& letters) {
 class EditorFiles : public EditorTest {
 protected:
     void SetUp() override {
-        initgraph();
-        textcolor(14);
-        textbackground(2);
+        EditorTest::SetUp();
+        editor_screen();
     }
     // Whether anything was written over the level on text row `row` (pixel rows 8 (row-1) ...).
     bool row_written(int row) {

@@ -2,12 +2,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor_fixture.h"
+#include "support/editor.h"
 #include "video/graph.h"
 
 namespace {
 
-using etest::EditorTest;
+using vtest::EditorTest;
 
 TEST_F(EditorTest, OutlineRunsAlongTheEdgesOnly) {
     initgraph();
@@ -45,6 +45,7 @@ struct DragCase {
 class Drags : public EditorTest, public testing::WithParamInterface<DragCase> {
 protected:
     void SetUp() override {
+        EditorTest::SetUp();
         initgraph();
         // Every type, empty cells among them.
         for (int row = 0; row < ROWS; row++)

@@ -1,12 +1,12 @@
 #include <string>
 #include <vector>
 
-#include "frontend/frontend_fixture.h"
+#include "support/frontend.h"
 #include "input/console.h"
 
 namespace {
 
-using ftest::FrontendTest;
+using vtest::FrontendTest;
 
 TEST(Intro, CcStepsThroughRedLightRedYellow) {
     const int16_t cases[][2] = {{4, 12}, {12, 14}, {14, 4}, {7, 7}, {0, 0}, {-4, -4}, {13, 13}};
@@ -38,16 +38,16 @@ TEST_F(FrontendTest, IntroFlashesUntilAKeyAndConsumesIt) {
     std::vector<bool> hidden;
     backend.on_wait = [&](uint32_t ms) {
         EXPECT_EQ(125u, ms);
-        seen.push_back(row(9).empty() ? 0 : attr(14, 9) & 15);
+        seen.push_back(text_row(9).empty() ? 0 : attr(14, 9) & 15);
         hidden.push_back(!machine().console.cursor_visible());
         if (backend.waits == 1) {
-            EXPECT_EQ("left by DOS", row(1));
+            EXPECT_EQ("left by DOS", text_row(1));
         }
-        if (backend.waits == 4) keys({ftest::K_x});
+        if (backend.waits == 4) keys({vtest::K_x});
         if (backend.waits > 1) {
             for (int i = 0; i < 8; i++) {
                 const std::string line = banner[i];
-                EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), row(8 + i));
+                EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), text_row(8 + i));
             }
         }
     };
@@ -58,17 +58,17 @@ TEST_F(FrontendTest, IntroFlashesUntilAKeyAndConsumesIt) {
     EXPECT_TRUE(machine().keyboard.buffer().empty());
     EXPECT_EQ(7, machine().console.foreground());
     EXPECT_TRUE(machine().console.cursor_visible());
-    for (int r = 1; r <= 25; r++) EXPECT_EQ("", row(r)) << "row " << r;
+    for (int r = 1; r <= 25; r++) EXPECT_EQ("", text_row(r)) << "row " << r;
 }
 
 TEST_F(FrontendTest, TypeAheadEndsTheIntroBeforeItDraws) {
     machine().console.write("left by DOS");
-    keys({ftest::K_5, ftest::K_ENTER});
+    keys({vtest::K_5, vtest::K_ENTER});
     intro();
     EXPECT_EQ(0u, backend.waits);
-    EXPECT_EQ("", row(1));
+    EXPECT_EQ("", text_row(1));
     // Only the first key is the intro's; the menu gets the rest.
-    EXPECT_EQ((std::deque<uint16_t>{ftest::K_ENTER}), machine().keyboard.buffer());
+    EXPECT_EQ((std::deque<uint16_t>{vtest::K_ENTER}), machine().keyboard.buffer());
     EXPECT_EQ(7, machine().console.foreground());
     EXPECT_TRUE(machine().console.cursor_visible());
 }

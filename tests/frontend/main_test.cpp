@@ -1,11 +1,11 @@
 #include <set>
 #include <string>
 
-#include "frontend/frontend_fixture.h"
+#include "support/frontend.h"
 
 namespace {
 
-using namespace ftest;
+using namespace vtest;
 
 TEST_F(FrontendTest, StartUpStoresTenReadablePasswords) {
     keys({K_x, K_ESC, K_ENTER, K_y});
@@ -23,16 +23,16 @@ TEST_F(FrontendTest, StartUpStoresTenReadablePasswords) {
 TEST_F(FrontendTest, QuitShowsTheClosingLineThenLeavesAClearScreen) {
     keys({K_x, K_ESC, K_ENTER, K_y});
     EXPECT_THROW(voltrim_main(), platform::RunEnded);
-    const std::string closing = row(1);
+    const std::string closing = text_row(1);
     EXPECT_EQ(0, closing.rfind("Voltrim", 0));
     EXPECT_EQ(0x07, attr(1, 1));
     EXPECT_EQ(2, machine().console.cursor_row()) << "the line ends with a line feed";
     EXPECT_FALSE(machine().console.cursor_visible());
-    for (int r = 2; r <= 25; r++) EXPECT_EQ("", row(r));
+    for (int r = 2; r <= 25; r++) EXPECT_EQ("", text_row(r));
 
     keys({K_x, K_ESC, K_ENTER, K_y, K_x});
     voltrim_main();
-    for (int r = 1; r <= 25; r++) EXPECT_EQ("", row(r)) << "row " << r;
+    for (int r = 1; r <= 25; r++) EXPECT_EQ("", text_row(r)) << "row " << r;
     EXPECT_TRUE(machine().console.cursor_visible());
     EXPECT_TRUE(machine().keyboard.buffer().empty());
 }

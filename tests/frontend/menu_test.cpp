@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "frontend/frontend_fixture.h"
+#include "support/frontend.h"
 
 namespace {
 
-using namespace ftest;
+using namespace vtest;
 
 constexpr uint8_t RED_ON_BLACK = 0x04, YELLOW_ON_RED = 0x4E, YELLOW_ON_BLACK = 0x0E;
 
@@ -36,19 +36,19 @@ protected:
 
 TEST_F(MenuTest, DrawsTheLayout) {
     runmenu();
-    EXPECT_EQ(std::string(34, ' ') + "VOLTRIM", row(3));
+    EXPECT_EQ(std::string(34, ' ') + "VOLTRIM", text_row(3));
     EXPECT_EQ(RED_ON_BLACK, attr(35, 3));
-    EXPECT_EQ("Current password = kwoz", row(5));
+    EXPECT_EQ("Current password = kwoz", text_row(5));
     EXPECT_EQ(RED_ON_BLACK, attr(1, 5));
     for (int i = 0; i < 5; i++) {
         const int len = static_cast<int>(std::strlen(optiontext[i]));
-        EXPECT_EQ("    " + std::string(optiontext[i]), row(7 + i));
+        EXPECT_EQ("    " + std::string(optiontext[i]), text_row(7 + i));
         const uint8_t colours = (i == 0) ? YELLOW_ON_RED : RED_ON_BLACK;
         EXPECT_EQ(colours, attr(5, 7 + i));
         EXPECT_EQ(colours, attr(4 + len, 7 + i));
         EXPECT_EQ(0, attr(5 + len, 7 + i) >> 4) << "the bar is as long as the text";
     }
-    EXPECT_EQ(0, row(24).rfind("A-Z changes options. Voltrim ver 1.0", 0));
+    EXPECT_EQ(0, text_row(24).rfind("A-Z changes options. Voltrim ver 1.0", 0));
     EXPECT_EQ(YELLOW_ON_BLACK, attr(1, 24));
     EXPECT_FALSE(machine().console.cursor_visible());
 }
@@ -65,7 +65,7 @@ TEST_P(MenuKeysTest, MovesTheHighlight) {
     for (uint16_t k : GetParam().keys) machine().keyboard.push_key(k);
     runmenu();
     EXPECT_EQ(GetParam().light, highlighted());
-    EXPECT_EQ("", row(13)) << "no option was run";
+    EXPECT_EQ("", text_row(13)) << "no option was run";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +85,7 @@ TEST_F(MenuTest, EscThenEnterAsksBeforeQuitting) {
     keys({K_ESC, K_ENTER});
     backend.limit = 50;  // the confirmation polls for its answer
     runmenu();
-    EXPECT_EQ("Are you sure you want to quit?", row(13));
+    EXPECT_EQ("Are you sure you want to quit?", text_row(13));
     EXPECT_EQ(RED_ON_BLACK, attr(1, 13));
 }
 
@@ -93,7 +93,7 @@ TEST_F(MenuTest, OtherAnswersAreSwallowedAndNoReturnsToTheMenu) {
     keys({K_a, K_ENTER, K_x, K_ENTER, K_1, K_n});
     runmenu();
     EXPECT_EQ(0, highlighted());
-    EXPECT_EQ("", row(13));
+    EXPECT_EQ("", text_row(13));
     EXPECT_EQ(0u, backend.waits) << "no game was started";
 }
 
@@ -108,7 +108,7 @@ TEST_F(MenuTest, YesQuits) {
 TEST_F(MenuTest, AnotherPasswordIsReadIntoPw) {
     keys({K_2, K_ENTER, 0x2C7A, 0x2C7A, 0x1E61});
     runmenu();  // waiting for more of the line
-    EXPECT_EQ("Enter a level password: zza", row(13));
+    EXPECT_EQ("Enter a level password: zza", text_row(13));
     EXPECT_EQ(RED_ON_BLACK, attr(1, 13));
     EXPECT_TRUE(machine().console.cursor_visible());
     EXPECT_EQ(5, pw[0]);
@@ -118,15 +118,15 @@ TEST_F(MenuTest, LoadExternalLevelTakesTheTenthPasswordAndAsksForAFile) {
     keys({K_3, K_ENTER});
     runmenu();
     EXPECT_STREQ("hebz", pw);
-    EXPECT_EQ("Enter level file name to load:", row(13));
+    EXPECT_EQ("Enter level file name to load:", text_row(13));
     EXPECT_EQ(platform::Video::text_mode, machine().video.mode());
 }
 
 TEST_F(MenuTest, AfterAFinishedLevelTheMenuShowsTheNextPassword) {
-    vtest::write_file("level1.lvd", gtestkit::level({{5, 5, 'e'}, {6, 5, 'f'}}));
+    vtest::write_file("level1.lvd", vtest::level({{5, 5, 'e'}, {6, 5, 'f'}}));
     keys({K_ENTER});
     runmenu();
-    EXPECT_EQ("Current password = mipa", row(5));
+    EXPECT_EQ("Current password = mipa", text_row(5));
     EXPECT_EQ(0, highlighted());
     EXPECT_FALSE(machine().console.cursor_visible());
 }

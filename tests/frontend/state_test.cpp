@@ -2,12 +2,12 @@
 #include <cstring>
 #include <string>
 
-#include "frontend/frontend_fixture.h"
+#include "support/frontend.h"
 #include "video/graph.h"
 
 namespace {
 
-using ftest::FrontendTest;
+using vtest::FrontendTest;
 
 // The text of a value in the object, up to the next comma or brace (numbers only).
 std::string field(const std::string& json, const std::string& name) {

@@ -1,7 +1,7 @@
 // The sprite frame of a game frame, rule by rule, from the state the previous frame left.
 #include <string>
 
-#include "game/game_fixture.h"
+#include "support/game.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct PicCase {
     uint8_t pic = 0;
 };
 
-class ChoosepicTest : public gtestkit::GameTest, public ::testing::WithParamInterface<PicCase> {};
+class ChoosepicTest : public vtest::GameTest, public ::testing::WithParamInterface<PicCase> {};
 
 TEST_P(ChoosepicTest, PicksTheFrame) {
     const PicCase& c = GetParam();

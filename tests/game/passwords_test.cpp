@@ -2,7 +2,7 @@
 #include <string>
 
 #include "game/game.h"
-#include "game/game_fixture.h"
+#include "support/game.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/game_fixture.h"
+#include "support/game.h"
 #include "platform/video.h"
 
 namespace {
 
-using gtestkit::level;
+using vtest::level;
 
 constexpr uint8_t ESC_MAKE = 0x01, ESC_BREAK = 0x81;
 
-class PlayTest : public gtestkit::GameTest {
+class PlayTest : public vtest::GameTest {
 protected:
     void SetUp() override {
         GameTest::SetUp();
@@ -144,7 +144,7 @@ TEST_P(EndPictureTest, ShowsTheFrameAtThePlayersPlaceForTwoSeconds) {
     const EndCase& c = GetParam();
     vtest::write_file("level1.lvd", c.level);
     backend.on_wait = [&](uint32_t ms) {
-        if (ms == 30 && backend.waits == 30 && c.sendesc) send(ESC_MAKE);
+        if (ms == 30 && backend.waits == 30 && c.sendesc) send({ESC_MAKE});
     };
     playgame();
     EXPECT_EQ(c.ext, ext);
@@ -165,11 +165,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlayTest, KeysAtTheEndReachTheSystemBuffer) {
     vtest::write_file("level1.lvd", level({{5, 5, 'e'}, {6, 5, 'b'}}));
     backend.on_wait = [&](uint32_t ms) {
-        if (ms == 30 && backend.waits == 3) send(ESC_MAKE);
+        if (ms == 30 && backend.waits == 3) send({ESC_MAKE});
         if (ms == 2000) {
-            send(ESC_BREAK);
-            send(0x1E);  // a
-            send(0x9E);
+            send({ESC_BREAK});
+            send({0x1E});  // a
+            send({0x9E});
         }
     };
     play();
@@ -180,7 +180,7 @@ TEST_F(PlayTest, KeysAtTheEndReachTheSystemBuffer) {
 TEST_F(PlayTest, EscAndTheExitInOneFrameStillFinishTheLevel) {
     vtest::write_file("level1.lvd", finishing);
     backend.on_wait = [&](uint32_t ms) {
-        if (ms == 30 && ext == 1) send(ESC_MAKE);
+        if (ms == 30 && ext == 1) send({ESC_MAKE});
     };
     play();
     EXPECT_EQ(1, esc);
@@ -218,7 +218,7 @@ TEST_P(FallThroughTest, EntersAtTheTopEdgeFallingTwoPixelsAFrame) {
             EXPECT_EQ(0, lastmove);
             EXPECT_EQ(0, burncount);
             EXPECT_EQ(platform::Video::graphics_mode, machine().video.mode());
-            send(ESC_MAKE);
+            send({ESC_MAKE});
         }
     };
     play();
@@ -243,7 +243,7 @@ TEST_F(PlayTest, WithoutLevelFilesThePlayerFallsThroughEmptyScreensUntilEsc) {
         }
         if (sb.y < lasty) tops.push_back(sb.y);
         lasty = sb.y;
-        if (tops.size() == 3) send(ESC_MAKE);
+        if (tops.size() == 3) send({ESC_MAKE});
     };
     playgame();
     EXPECT_EQ((std::vector<float>{2.0f, 2.0f, 2.0f}), tops);

@@ -11,7 +11,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using vtest::Bytes;
 
 // Keys as bytes the keyboard sends; everything is queued before the read starts.
 constexpr uint8_t BS = 0x0E, ENTER = 0x1C, ESC = 0x01, TAB = 0x0F;
@@ -27,22 +27,7 @@ Bytes keys(std::initializer_list<Bytes> parts) {
 }
 constexpr uint8_t A = 0x1E, B = 0x30, C = 0x2E, D = 0x20, E = 0x12, LEFT = 0x4B, RIGHT = 0x4D, F1 = 0x3B;
 
-class ConsoleCalls : public vtest::MachineTest {
-protected:
-    void send(const Bytes& bytes) {
-        for (uint8_t b : bytes) {
-            machine().keyboard.send(b);
-        }
-    }
-    // One row of the current machine's text screen, trailing blanks cut.
-    static std::string row_text(int row) {
-        std::string s;
-        for (int c = 0; c < 80; ++c) {
-            s += static_cast<char>(platform::pc().video.text(c, row - 1).ch);
-        }
-        return s.substr(0, s.find_last_not_of(' ') + 1);
-    }
-};
+class ConsoleCalls : public vtest::MachineTest {};
 
 struct LineCase {
     const char* what;
@@ -69,9 +54,7 @@ const LineCase line_cases[] = {
 TEST_F(ConsoleCalls, LineInputEditing) {
     for (const auto& c : line_cases) {
         platform::MachineScope fresh;
-        for (uint8_t b : c.bytes) {
-            fresh.machine().keyboard.send(b);
-        }
+        vtest::send(fresh.machine(), c.bytes);
         cprintf("> ");
         char buf[16];
         std::fill(std::begin(buf), std::end(buf), '#');
@@ -80,7 +63,7 @@ TEST_F(ConsoleCalls, LineInputEditing) {
         EXPECT_EQ(buf[0], c.max) << c.what;
         EXPECT_EQ(static_cast<std::size_t>(buf[1]), c.text.size()) << c.what;
         EXPECT_EQ(std::string(buf + 2), c.text) << c.what;
-        EXPECT_EQ(row_text(1), c.screen) << c.what;
+        EXPECT_EQ(vtest::text_row(fresh.machine(), 1), c.screen) << c.what;
         EXPECT_EQ(fresh.machine().console.cursor_col(), static_cast<int>(2 + c.text.size() + 1)) << c.what;
         EXPECT_TRUE(fresh.machine().keyboard.buffer().empty()) << c.what;
     }
@@ -106,7 +89,7 @@ TEST_F(ConsoleCalls, StandardInputLineKeepsTheStartOfAWholeLine) {
     char name[4];
     readline(name, sizeof name);
     EXPECT_STREQ(name, "abc");
-    EXPECT_EQ(row_text(8), "abcdc");  // the whole line was echoed
+    EXPECT_EQ(text_row(8), "abcdc");  // the whole line was echoed
     EXPECT_EQ(machine().console.cursor_col(), 1);
     EXPECT_EQ(machine().console.cursor_row(), 9);  // the line end is echoed too
     readline(name, sizeof name);
@@ -163,7 +146,7 @@ TEST_F(ConsoleCalls, GetchGivesExtendedKeysInTwoReads) {
 TEST_F(ConsoleCalls, CprintfFormatsAndBoundsItsText) {
     gotoxy(3, 2);
     cprintf("%s=%d", "level", 7);
-    EXPECT_EQ(row_text(2), "  level=7");
+    EXPECT_EQ(text_row(2), "  level=7");
     const std::string longer(3000, 'x');
     clrscr();
     cprintf("%s", longer.c_str());

@@ -10,7 +10,7 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using vtest::Bytes;
 using Flags = std::array<uint8_t, 5>;  // esc, left, right, up, down
 
 Flags flags() { return {esc, left, right, up, down}; }
@@ -22,11 +22,6 @@ protected:
         kb_ready();
     }
     void TearDown() override { reset_input_globals(); }
-    void send(const Bytes& bytes) {
-        for (uint8_t b : bytes) {
-            machine().keyboard.send(b);
-        }
-    }
 };
 
 struct FlagCase {
@@ -99,9 +94,7 @@ TEST_F(GameHandler, ResetGivesTheLastByteToTheSystemHandler) {
         platform::MachineScope fresh;
         reset_input_globals();
         kb_ready();
-        for (uint8_t b : c.bytes) {
-            fresh.machine().keyboard.send(b);
-        }
+        vtest::send(fresh.machine(), c.bytes);
         EXPECT_EQ(kb_reset(), 0);
         EXPECT_EQ(fresh.machine().keyboard.getvect(), &platform::Keyboard::system_handler) << c.what;
         const auto& q = fresh.machine().keyboard.buffer();

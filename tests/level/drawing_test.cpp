@@ -3,17 +3,17 @@
 #include <cstring>
 
 #include "level/level.h"
-#include "support/fixture.h"
+#include "support/game.h"
 #include "video/graph.h"
 
 namespace {
 
 constexpr uint8_t BACKDROP = 33;  // what the screen held before the drawing
 
-class DrawingTest : public vtest::MachineTest {
+class DrawingTest : public vtest::GameTest {
 protected:
     void SetUp() override {
-        reset_level_globals();
+        GameTest::SetUp();
         initgraph();
         std::memset(vram(), BACKDROP, 65536);
         // Picture 1: a checker of colour 40 and transparent 97, a distinct value in each corner.

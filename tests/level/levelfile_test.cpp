@@ -5,7 +5,7 @@
 
 #include "level/level.h"
 #include "player/sbdr.h"
-#include "support/fixture.h"
+#include "support/game.h"
 
 namespace {
 
@@ -28,12 +28,8 @@ std::string lines_of(const std::string& letters, size_t per_line, const std::str
     return s;
 }
 
-class LevelFileTest : public vtest::MachineTest {
+class LevelFileTest : public vtest::GameTest {
 protected:
-    void SetUp() override {
-        reset_level_globals();
-        reset_player_globals();
-    }
     void load(const std::string& bytes) {
         write_file("level.lvx", bytes);
         getlevel("level.lvx");

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "level/level.h"
-#include "support/fixture.h"
+#include "support/game.h"
 #include "video/graph.h"
 
 namespace {
@@ -25,9 +25,8 @@ std::string laid_out(const std::string& chars, size_t per_line, const std::strin
     return s;
 }
 
-class PicturesTest : public vtest::MachineTest {
+class PicturesTest : public vtest::GameTest {
 protected:
-    void SetUp() override { reset_level_globals(); }
     void expect_pictures(const std::string& chars, uint8_t rest) {
         const uint8_t* all = &blpics[0][0][0];
         for (size_t i = 0; i < 2500; i++)

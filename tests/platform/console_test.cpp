@@ -128,7 +128,6 @@ TEST_F(TextConsole, ClearBlanksEveryCellAndHomesTheCursor) {
 class GraphicsConsole : public TextConsole {
 protected:
     void SetUp() override { machine().set_mode(Video::graphics_mode); }
-    uint8_t px(int x, int y) { return machine().video.memory()[y * Video::width + x]; }
 };
 
 TEST_F(GraphicsConsole, WindowIsFortyColumnsWide) {
@@ -153,19 +152,19 @@ TEST_F(GraphicsConsole, EachWrittenCellIsPaintedWhole) {
         for (int x = 0; x < 8; ++x) {
             const bool on = glyph[y] & (0x80 >> x);
             lit += on;
-            EXPECT_EQ(px(8 + x, 16 + y), on ? 14 : 1) << x << "," << y;
+            EXPECT_EQ(pixel(8 + x, 16 + y), on ? 14 : 1) << x << "," << y;
         }
     }
     EXPECT_GT(lit, 0);
-    EXPECT_EQ(px(8, 15), 99);
-    EXPECT_EQ(px(16, 16), 99);
+    EXPECT_EQ(pixel(8, 15), 99);
+    EXPECT_EQ(pixel(16, 16), 99);
 }
 
 TEST_F(GraphicsConsole, ClearPaintsTheScreenInTheBackground) {
     con().set_background(3);
     con().clear();
-    EXPECT_EQ(px(0, 0), 3);
-    EXPECT_EQ(px(319, 199), 3);
+    EXPECT_EQ(pixel(0, 0), 3);
+    EXPECT_EQ(pixel(319, 199), 3);
     EXPECT_EQ(machine().video.memory()[64000], 0);  // beyond the frame
 }
 
@@ -176,11 +175,11 @@ TEST_F(GraphicsConsole, ScrollingMovesThePictureUpEightRows) {
     con().set_background(2);
     con().move_cursor(1, 25);
     con().write("\n");
-    EXPECT_EQ(px(5, 0), 42);
-    EXPECT_EQ(px(319, 191), 43);
+    EXPECT_EQ(pixel(5, 0), 42);
+    EXPECT_EQ(pixel(319, 191), 43);
     for (int y = 192; y < 200; ++y) {
-        EXPECT_EQ(px(0, y), 2);
-        EXPECT_EQ(px(319, y), 2);
+        EXPECT_EQ(pixel(0, y), 2);
+        EXPECT_EQ(pixel(319, y), 2);
     }
 }
 

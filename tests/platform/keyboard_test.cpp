@@ -7,16 +7,11 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using vtest::Bytes;
 using Codes = std::vector<uint16_t>;
 
 class SystemHandler : public vtest::MachineTest {
 protected:
-    void send(const Bytes& bytes) {
-        for (uint8_t b : bytes) {
-            machine().keyboard.send(b);
-        }
-    }
     Codes buffer() {
         const auto& q = machine().keyboard.buffer();
         return Codes(q.begin(), q.end());
@@ -52,9 +47,7 @@ const KeyCase key_cases[] = {
 TEST_F(SystemHandler, TurnsMakeCodesIntoBiosCodes) {
     for (const auto& c : key_cases) {
         platform::MachineScope fresh;
-        for (uint8_t b : c.bytes) {
-            fresh.machine().keyboard.send(b);
-        }
+        vtest::send(fresh.machine(), c.bytes);
         const auto& q = fresh.machine().keyboard.buffer();
         EXPECT_EQ(Codes(q.begin(), q.end()), c.codes) << c.what;
     }

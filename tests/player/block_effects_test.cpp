@@ -3,8 +3,11 @@
 #include <utility>
 #include <vector>
 
-#include "player_test.h"
+#include "support/game.h"
 #include "video/pal256.h"
+
+using PlayerTest = vtest::GameTest;
+using vtest::place;
 
 namespace {
 
@@ -114,7 +117,7 @@ TEST_F(PlayerTest, OneFrameTakesASwitchAndThenAKey) {
 }
 
 TEST_F(PlayerTest, FreshTrapKillsInTheThirdFrame) {
-    fillrow(10, WALL);
+    vtest::fill_row(10, WALL);
     block[9][10] = TRAP1;
     place(100.0f, 90.0f);
     uint8_t stages[] = {TRAP2, TRAP3, TRAP3};
@@ -149,7 +152,7 @@ void expect_glow(platform::Machine& m, bool burning) {
 
 TEST_F(PlayerTest, FireThrowsUpAndBurnsForAHundredFrames) {
     gamepal();
-    fillrow(10, WALL);
+    vtest::fill_row(10, WALL);
     block[9][10] = FIRE;
     place(100.0f, 90.0f);
     ::down = 1;

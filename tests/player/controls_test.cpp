@@ -1,7 +1,10 @@
 // The arrow-key controls, the ground test with gravity, and whole jumps run frame by frame.
 #include <algorithm>
 
-#include "player_test.h"
+#include "support/game.h"
+
+using PlayerTest = vtest::GameTest;
+using vtest::place;
 
 namespace {
 
@@ -153,7 +156,7 @@ TEST_F(PlayerTest, LandingSnapsOntoTheCellRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         reset_level_globals();
-        fillrow(3, WALL);
+        vtest::fill_row(3, WALL);
         place(100.0f, c.y, 0.0f, -1.0f);
         sb.check_onair();
         EXPECT_EQ(sb.onair, c.onair);
@@ -179,7 +182,7 @@ TEST_F(PlayerTest, JumpHeightsAndDurations) {
         reset_player_globals();
         reset_level_globals();
         reset_input_globals();
-        fillrow(10, WALL);
+        vtest::fill_row(10, WALL);
         place(100.0f, 90.0f);
 
         ::down = c.charge_frames > 0;
@@ -211,7 +214,7 @@ TEST_F(PlayerTest, JumpHeightsAndDurations) {
 }
 
 TEST_F(PlayerTest, CrawlBlockKeepsThePlayerCrouched) {
-    fillrow(10, WALL);
+    vtest::fill_row(10, WALL);
     block[9][10] = CRAWL;
     place(101.0f, 90.0f);
     sb.js = 0.3f;

@@ -1,5 +1,8 @@
 // One call of move on a small grid: screen limits, head bumps, walls, slopes and crawl blocks.
-#include "player_test.h"
+#include "support/game.h"
+
+using PlayerTest = vtest::GameTest;
+using vtest::place;
 
 namespace {
 

@@ -3,8 +3,11 @@
 #include <cstring>
 #include <string>
 
-#include "player_test.h"
+#include "support/game.h"
 #include "video/graph.h"
+
+using PlayerTest = vtest::GameTest;
+using vtest::place;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "../../fuzz/reference.h"
-#include "editor/editor_fixture.h"
+#include "support/editor.h"
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "player/sbdr.h"
@@ -100,13 +100,8 @@ const BadFile bad_files[] = {
     {"a name with wildcards", "*?", good_level(), true, plain},
 };
 
-class BadFiles : public etest::EditorTest {
+class BadFiles : public vtest::EditorTest {
 protected:
-    void SetUp() override {
-        reset_input_globals();
-        reset_player_globals();
-        reset_game_globals();
-    }
 
     // Every entry of the table in a directory of its own, so that the cases never meet.
     template <typename Run>

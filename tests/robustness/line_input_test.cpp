@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_fixture.h"
+#include "support/editor.h"
 #include "input/console.h"
 
 namespace {
 
-class LineInput : public etest::EditorTest {};
+class LineInput : public vtest::EditorTest {};
 
 TEST_F(LineInput, TheSmallestBuffersHoldTheirLine) {
     struct Case {

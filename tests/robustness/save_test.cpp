@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_fixture.h"
+#include "support/editor.h"
 #include "input/console.h"
 #include "video/graph.h"
 
@@ -25,12 +25,11 @@ std::set<std::string> files_here() {
     return names;
 }
 
-class Saving : public etest::EditorTest {
+class Saving : public vtest::EditorTest {
 protected:
     void SetUp() override {
-        initgraph();
-        textcolor(14);
-        textbackground(2);
+        EditorTest::SetUp();
+        editor_screen();
     }
 
     void save(const char* name) {

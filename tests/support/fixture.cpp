@@ -35,6 +35,27 @@ std::string read_file(const std::filesystem::path& path) {
     return s.str();
 }
 
+void send(platform::Machine& machine, const Bytes& bytes) {
+    for (uint8_t b : bytes) machine.keyboard.send(b);
+}
+
+void send_key(platform::Machine& machine, platform::KeyCode key, bool make) {
+    const platform::KeyBytes bytes = platform::key_bytes(key, make);
+    for (int i = 0; i < bytes.count; ++i) machine.keyboard.send(bytes.byte[i]);
+}
+
+uint8_t pixel(const platform::Machine& machine, int x, int y) {
+    return machine.video.memory()[y * platform::Video::width + x];
+}
+
+std::string text_row(const platform::Machine& machine, int row) {
+    std::string s;
+    for (int c = 0; c < platform::Video::text_cols; ++c) {
+        s += static_cast<char>(machine.video.text(c, row - 1).ch);
+    }
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
 std::filesystem::path data_dir() { return std::filesystem::path(VOLTRIM_SOURCE_DIR) / "data"; }
 
 }  // namespace vtest

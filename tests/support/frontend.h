@@ -1,13 +1,12 @@
-// The front end's tests: the game's fixture plus reading the text screen and feeding BIOS keys.
+// The front end's tests: the game's fixture plus feeding BIOS keys.
 #pragma once
+#include <cstdint>
 #include <initializer_list>
-#include <string>
 
 #include "frontend/frontend.h"
-#include "game/game_fixture.h"
-#include "platform/video.h"
+#include "support/game.h"
 
-namespace ftest {
+namespace vtest {
 
 // BIOS key codes: scan code high, character low.
 enum : uint16_t {
@@ -17,18 +16,13 @@ enum : uint16_t {
     K_1 = 0x0231, K_2 = 0x0332, K_3 = 0x0433, K_4 = 0x0534, K_5 = 0x0635, K_KP1 = 0x4F31,
 };
 
-class FrontendTest : public gtestkit::GameTest {
+class FrontendTest : public GameTest {
 protected:
     void keys(std::initializer_list<uint16_t> codes) {
         for (uint16_t c : codes) machine().keyboard.push_key(c);
     }
-    // Row and column count from 1; the row's text with trailing blanks cut.
-    std::string row(int r) {
-        std::string s;
-        for (int c = 0; c < platform::Video::text_cols; c++) s += static_cast<char>(machine().video.text(c, r - 1).ch);
-        return s.substr(0, s.find_last_not_of(' ') + 1);
-    }
+    // Row and column count from 1.
     uint8_t attr(int col, int r) { return machine().video.text(col - 1, r - 1).attr; }
 };
 
-}  // namespace ftest
+}  // namespace vtest

@@ -1,12 +1,13 @@
-// Shared by the game's and the front end's tests: a fresh machine with every global of the game
-// at its load-time value, a backend that lets a test act at each wait, and level files built from
-// a few cells.
+// The one fixture of the game's tests: a fresh machine with every global of the game at its
+// load-time value and a backend that lets a test act at each wait; and levels built from a few
+// cells, as files or straight into the grid. Tests that use it link the whole game.
 #pragma once
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
 
+#include "frontend/frontend.h"
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "level/level.h"
@@ -14,7 +15,7 @@
 #include "player/sbdr.h"
 #include "support/fixture.h"
 
-namespace gtestkit {
+namespace vtest {
 
 // Waits move a virtual clock and call `on_wait`; key tests hand nothing over; a blocking read
 // ends the run. Past `limit` waits or key tests the run ends too, so that a game or a prompt
@@ -55,20 +56,27 @@ inline std::string level(std::initializer_list<Cell> cells) {
     return text;
 }
 
-class GameTest : public vtest::MachineTest {
+// Every cell of a row of the grid.
+inline void fill_row(int row, uint8_t type) {
+    for (int col = 0; col < COLS; col++) block[row][col] = type;
+}
+
+// The player at (x, y) with that speed.
+inline void place(float x, float y, float dx = 0.0f, float dy = 0.0f) {
+    sb.x = x;
+    sb.y = y;
+    sb.dx = dx;
+    sb.dy = dy;
+}
+
+class GameTest : public MachineTest {
 protected:
     void SetUp() override {
-        reset_input_globals();
-        reset_level_globals();
-        reset_player_globals();
-        reset_game_globals();
+        reset_all_globals();
         machine().attach(backend);
     }
-
-    // Sends a scan-code byte as the keyboard would.
-    void send(uint8_t byte) { machine().keyboard.send(byte); }
 
     StepBackend backend;
 };
 
-}  // namespace gtestkit
+}  // namespace vtest

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "input/console.h"
 #include "level/level.h"
 #include "platform/keys.h"
-#include "support/fixture.h"
+#include "support/game.h"
+#include "video/graph.h"
 
-namespace etest {
+namespace vtest {
 
 class ScriptBackend final : public platform::Backend {
 public:
@@ -70,13 +72,13 @@ private:
     std::optional<platform::InputPoint> last_;
 };
 
-// A fresh machine driven by a ScriptBackend, with an empty grid and block pictures in which every
-// pixel of picture k has colour 100 + k, so a test can tell the cells apart on the screen.
-class EditorTest : public vtest::MachineTest {
+// The game's fixture driven by a ScriptBackend, with block pictures in which every pixel of
+// picture k has colour 100 + k, so a test can tell the cells apart on the screen.
+class EditorTest : public GameTest {
 protected:
-    EditorTest() {
+    void SetUp() override {
+        GameTest::SetUp();
         machine().attach(script_);
-        std::memset(block, 0, sizeof block);
         for (int k = 0; k < BLOCKTYPES; k++) std::memset(blpics[k], 100 + k, sizeof blpics[k]);
     }
 
@@ -93,8 +95,8 @@ protected:
         script_.at(ms, [this, name] {
             auto key = platform::key_by_name(name);
             ASSERT_TRUE(key) << name;
-            send(*key, false);
-            send(*key, true);
+            send_key(*key, true);
+            send_key(*key, false);
         });
     }
     // Types the text as key taps, one a millisecond from `ms` on, Shift held for capitals, then
@@ -104,20 +106,27 @@ protected:
             script_.at(ms++, [this, c] {
                 auto typed = platform::key_for_char(c);
                 ASSERT_TRUE(typed) << c;
-                if (typed->shift) machine().keyboard.send(0x2A);
-                send(typed->key, false);
-                send(typed->key, true);
-                if (typed->shift) machine().keyboard.send(0xAA);
+                if (typed->shift) send({0x2A});
+                send_key(typed->key, true);
+                send_key(typed->key, false);
+                if (typed->shift) send({0xAA});
             });
         }
         if (enter) {
             script_.at(ms, [this] {
-                send(*platform::key_by_name("enter"), false);
-                send(*platform::key_by_name("enter"), true);
+                send_key(*platform::key_by_name("enter"), true);
+                send_key(*platform::key_by_name("enter"), false);
             });
         }
     }
     void at(uint64_t ms, ScriptBackend::Action action) { script_.at(ms, std::move(action)); }
+
+    // The screen as the editor keeps it: graphics mode, yellow text on green.
+    static void editor_screen() {
+        initgraph();
+        textcolor(14);
+        textbackground(2);
+    }
 
     // Runs the editor; true when it returned by itself (menu answer '4' or no mouse), false when
     // the script ran out while it was still editing.
@@ -130,15 +139,8 @@ protected:
         }
     }
 
-    uint8_t pixel(int x, int y) { return machine().video.memory()[y * 320 + x]; }
-
 private:
-    void send(platform::KeyCode key, bool release) {
-        if (key.extended) machine().keyboard.send(0xE0);
-        machine().keyboard.send(static_cast<uint8_t>(key.scan | (release ? 0x80 : 0)));
-    }
-
     ScriptBackend script_;
 };
 
-}  // namespace etest
+}  // namespace vtest
