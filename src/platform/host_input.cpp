@@ -4,12 +4,8 @@ namespace platform {
 
 using script::Input;
 
-HostInput::HostInput(uint32_t repeat_delay, uint32_t repeat_interval) {
-    typematic_.configure(true, repeat_delay, repeat_interval);
-}
-
-void HostInput::configure_repeat(bool on, uint32_t delay_ms, uint32_t interval_ms) {
-    typematic_.configure(on, delay_ms, interval_ms);
+HostInput::HostInput(const script::RepeatSettings& repeat) {
+    typematic_.configure(repeat.on, repeat.delay, repeat.interval);
 }
 
 void HostInput::key_down(KeyCode key, uint64_t now_ms) {
@@ -51,11 +47,7 @@ void HostInput::move(int x, int y) {
         queue_.back().y = y;
         return;
     }
-    Input in;
-    in.kind = Input::Kind::move;
-    in.x = x;
-    in.y = y;
-    queue_.push_back(in);
+    queue_.push_back(Input::move_to(x, y));
 }
 
 void HostInput::button(uint16_t bit, bool down) {
@@ -63,11 +55,7 @@ void HostInput::button(uint16_t bit, bool down) {
         return;
     }
     buttons_ = down ? buttons_ | bit : buttons_ & ~bit;
-    Input in;
-    in.kind = Input::Kind::button;
-    in.button = bit;
-    in.down = down;
-    queue_.push_back(in);
+    queue_.push_back(Input::button_change(bit, down));
 }
 
 void HostInput::repeats_until(uint64_t now_ms) {

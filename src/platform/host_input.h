@@ -10,20 +10,18 @@
 
 #include "platform/keys.h"
 #include "platform/script/input.h"
+#include "platform/script/script_player.h"
 
 namespace platform {
 
 class HostInput {
 public:
-    HostInput(uint32_t repeat_delay, uint32_t repeat_interval);
-
-    void configure_repeat(bool on, uint32_t delay_ms, uint32_t interval_ms);
+    explicit HostInput(const script::RepeatSettings& repeat);
 
     // A key goes down at `now_ms`. A key already down sends one more make code, as the
     // keyboard's repeat does; the repeat itself stays where it is.
     void key_down(KeyCode key, uint64_t now_ms);
     void key_up(KeyCode key);  // a key that is not down is ignored
-    bool is_down(KeyCode key) const { return held_.count({key.scan, key.extended}) != 0; }
     // Everything held goes up: the window lost the focus, so the releases would never come.
     void release_all();
 

@@ -16,7 +16,7 @@ constexpr double longest_idle_ms = 100;
 
 LiveBackend::LiveBackend(Machine& machine, LiveSession session)
     : machine_(machine),
-      host_(session.repeat.delay, session.repeat.interval),
+      host_(session.repeat),
       recorder_(std::move(session.recorder)) {
     if (session.script) {
         script_.emplace(machine, std::move(*session.script), session.repeat);

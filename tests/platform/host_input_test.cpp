@@ -31,7 +31,7 @@ std::string drain(HostInput& in) {
 }
 
 TEST(HostInput, RepeatsTheLastKeyPressedAsAPcKeyboardDoes) {
-    HostInput in(500, 92);
+    HostInput in({true, 500, 92});
     in.key_down(a, 1000);
     in.repeats_until(1499);
     EXPECT_EQ(drain(in), "+a");
@@ -51,15 +51,14 @@ TEST(HostInput, RepeatsTheLastKeyPressedAsAPcKeyboardDoes) {
 }
 
 TEST(HostInput, RepeatsDueBeforeAnEventComeFirst) {
-    HostInput in(100, 50);
+    HostInput in({true, 100, 50});
     in.key_down(kp8, 0);
     in.key_down(a, 175);  // the repeats at 100 and 150 were sent before this press
     EXPECT_EQ(drain(in), "+kp8 +kp8 +kp8 +a");
 }
 
 TEST(HostInput, KeysAndButtonsChangeOnlyOnRealChanges) {
-    HostInput in(500, 92);
-    in.configure_repeat(false, 0, 0);
+    HostInput in({false, 500, 92});
     in.key_up(a);          // never went down: nothing
     in.key_down(a, 0);
     in.key_down(a, 10);    // already down: one more make code, as a repeat
@@ -71,7 +70,7 @@ TEST(HostInput, KeysAndButtonsChangeOnlyOnRealChanges) {
 }
 
 TEST(HostInput, LosingTheFocusReleasesEverythingHeld) {
-    HostInput in(500, 92);
+    HostInput in({true, 500, 92});
     in.key_down(up, 0);
     in.key_down(a, 0);
     in.button(4, true);
@@ -84,7 +83,7 @@ TEST(HostInput, LosingTheFocusReleasesEverythingHeld) {
 }
 
 TEST(HostInput, APointerMoveCountsOnlyWhereItEnds) {
-    HostInput in(500, 92);
+    HostInput in({true, 500, 92});
     in.move(1, 2);
     in.move(3, 4);
     in.button(1, true);

@@ -28,6 +28,22 @@ Input Input::key_input(Kind kind, KeyCode key) {
     return in;
 }
 
+Input Input::move_to(int x, int y) {
+    Input in;
+    in.kind = Kind::move;
+    in.x = x;
+    in.y = y;
+    return in;
+}
+
+Input Input::button_change(uint16_t bit, bool down) {
+    Input in;
+    in.kind = Kind::button;
+    in.button = bit;
+    in.down = down;
+    return in;
+}
+
 void hand_over(Machine& machine, const Input& in) {
     switch (in.kind) {
     case Input::Kind::press:

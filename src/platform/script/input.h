@@ -26,6 +26,8 @@ struct Input {
     int line = 0;  // dump: its line in the script, for the message when it cannot be written
 
     static Input key_input(Kind kind, KeyCode key);
+    static Input move_to(int x, int y);
+    static Input button_change(uint16_t bit, bool down);
 };
 
 // Key bytes go to the keyboard controller one at a time, the pointer and the buttons to the mouse

@@ -72,22 +72,12 @@ void ScriptPlayer::carry_out(const ScriptLine& line, uint64_t t) {
     case Command::repeat:
         typematic_.configure(line.repeat_on, line.delay, line.interval);
         break;
-    case Command::mouse: {
-        Input in;
-        in.kind = Input::Kind::move;
-        in.x = line.x;
-        in.y = line.y;
-        give(in, t);
+    case Command::mouse:
+        give(Input::move_to(line.x, line.y), t);
         break;
-    }
-    case Command::button: {
-        Input in;
-        in.kind = Input::Kind::button;
-        in.button = line.button;
-        in.down = line.down;
-        give(in, t);
+    case Command::button:
+        give(Input::button_change(line.button, line.down), t);
         break;
-    }
     case Command::shot:
     case Command::text:
     case Command::state: {
