@@ -13,9 +13,12 @@ if(NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_INSTALL_FULL_DATADIR}/voltrim"
   set(voltrim_data_destination "${VOLTRIM_DATA_INSTALL_DIR}")
 endif()
 
+# Every program the install puts in bin/, built by one target (scripts/play.sh builds it).
+add_custom_target(voltrim-programs)
 foreach(program voltrim voltrim-level)
   if(TARGET ${program})
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    add_dependencies(voltrim-programs ${program})
   endif()
 endforeach()
 
@@ -51,4 +54,8 @@ if(VOLTRIM_TESTS AND TARGET voltrim AND NOT VOLTRIM_SANITIZE)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install-data/run.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/install-test $<BOOL:${VOLTRIM_SDL}>)
   set_tests_properties(install.data PROPERTIES LABELS e2e TIMEOUT 900)
+  add_test(NAME play.builds
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/play-builds/run.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/play-test)
+  set_tests_properties(play.builds PROPERTIES LABELS e2e TIMEOUT 900)
 endif()

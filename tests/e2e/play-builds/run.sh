@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# scripts/play.sh as a new player runs it, in a build directory of its own: it must leave every
+# program the install puts in bin/ built, so that the README's level tool works right after it.
+# Usage: run.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+src=$1 work=$2
+rm -rf "$work" && mkdir -p "$work/empty"
+
+VOLTRIM_BUILD_DIR=$work/build "$src/scripts/play.sh" --version >"$work/play.out" 2>&1 || {
+  tail -30 "$work/play.out"
+  exit 1
+}
+fail=0
+[ "$(tail -1 "$work/play.out")" = "voltrim 1.0" ] || { echo "FAILED: play.sh did not start the game"; fail=1; }
+for program in voltrim voltrim-level; do
+  [ -x "$work/build/$program" ] || { echo "FAILED: play.sh did not build $program"; fail=1; }
+done
+line=$(cd "$work/empty" && "$work/build/voltrim-level" check level1.lvd) || true
+[ "$line" = "level1.lvd: clean: 1 start, 1 exit, 0 keys, 0 doors" ] || {
+  echo "FAILED: voltrim-level check level1.lvd printed: $line"
+  fail=1
+}
+[ $fail = 0 ] && echo "play.sh: all checks passed"
+exit $fail
