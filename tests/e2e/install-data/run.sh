@@ -25,12 +25,12 @@ check() {  # check WHAT COMMAND...
 
 cmake -S "$src" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" -DVOLTRIM_TESTS=OFF \
   -DVOLTRIM_SDL="$sdl" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log"
-cmake --build "$work/build" --target voltrim voltrim-level voltrim-icon-files \
+cmake --build "$work/build" --target voltrim voltrim-level voltrim-icon-files voltrim-compressed-docs \
   -j"$(nproc 2>/dev/null || echo 2)" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
 cmake --install "$work/build" >"$work/install.log"
 
 data=$prefix/share/voltrim
-for f in bin/voltrim bin/voltrim-level share/applications/voltrim.desktop share/man/man6/voltrim.6 \
+for f in bin/voltrim bin/voltrim-level share/applications/voltrim.desktop share/man/man6/voltrim.6.gz \
          share/doc/voltrim/README.md; do
   check "installed $f" test -f "$prefix/$f"
 done
