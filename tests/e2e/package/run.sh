@@ -21,15 +21,7 @@ if ! unshare -rm true 2>/dev/null; then
 fi
 rm -rf "$work" && mkdir -p "$work/empty"
 
-fail=0
-check() {  # check WHAT COMMAND...
-  local what=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $what"
-    fail=1
-  fi
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
 
 "$src/scripts/package.sh" "$work/build" "$work/dist" >"$work/package.log" 2>&1 || {
   tail -30 "$work/package.log"
@@ -40,17 +32,9 @@ deb=$work/dist/voltrim_1.0_$(dpkg --print-architecture).deb
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for f in games/voltrim games/voltrim-level share/applications/voltrim.desktop \
-         share/metainfo/example.voltrim.voltrim.metainfo.xml share/man/man6/voltrim.6.gz \
-         share/man/man6/voltrim-level.6.gz share/doc/voltrim/copyright share/doc/voltrim/changelog.gz \
-         share/doc/voltrim/README.md; do
-  check "packaged /usr/$f" test -f "$root/usr/$f"
-done
-for f in "$src"/data/*.dat "$src"/data/*.lvd; do
-  check "packaged $(basename "$f") as it is" cmp -s "$f" "$root/usr/share/voltrim/$(basename "$f")"
-done
+check_install_tree "$src" "$root/usr" games
 for size in 16 24 32 48 64 128 256; do
-  check "packaged the ${size}x$size icon" test -f "$root/usr/share/icons/hicolor/${size}x$size/apps/voltrim.png"
+  check "the ${size}x$size icon" test -f "$root/usr/share/icons/hicolor/${size}x$size/apps/voltrim.png"
 done
 check "depends on the libraries it links" bash -c "dpkg-deb -f '$deb' Depends | grep -q libsdl2"
 if command -v appstreamcli >/dev/null; then
@@ -76,8 +60,8 @@ unshare -rm bash -c "
   '$root/usr/games/voltrim-level' check level1.lvd >'$work/check.out'
 " >"$work/run.log" 2>&1 || { echo "FAILED: the unpacked programs"; cat "$work/run.log"; fail=1; }
 check "the game reached the main menu" grep -q "Start game with the above password" "$work/empty/menu.txt"
-check "voltrim-level check read the packaged level 1" \
-  test "$(cat "$work/check.out" 2>/dev/null)" = "level1.lvd: clean: 1 start, 1 exit, 0 keys, 0 doors"
+want "voltrim-level check on the packaged level 1" "$(cat "$work/check.out" 2>/dev/null)" \
+  "level1.lvd: clean: 1 start, 1 exit, 0 keys, 0 doors"
 check "the checkout's data/ is still there" test -f "$src/data/level1.lvd"
 
 [ $fail = 0 ] && echo "package: all checks passed"

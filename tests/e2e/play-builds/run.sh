@@ -10,15 +10,12 @@ VOLTRIM_BUILD_DIR=$work/build "$src/scripts/play.sh" --version >"$work/play.out"
   tail -30 "$work/play.out"
   exit 1
 }
-fail=0
-[ "$(tail -1 "$work/play.out")" = "voltrim 1.0" ] || { echo "FAILED: play.sh did not start the game"; fail=1; }
+. "$(dirname "${BASH_SOURCE[0]}")/../lib/checks.sh"
+want "what play.sh started" "$(tail -1 "$work/play.out")" "voltrim 1.0"
 for program in voltrim voltrim-level; do
-  [ -x "$work/build/$program" ] || { echo "FAILED: play.sh did not build $program"; fail=1; }
+  check "play.sh built $program" test -x "$work/build/$program"
 done
-line=$(cd "$work/empty" && "$work/build/voltrim-level" check level1.lvd) || true
-[ "$line" = "level1.lvd: clean: 1 start, 1 exit, 0 keys, 0 doors" ] || {
-  echo "FAILED: voltrim-level check level1.lvd printed: $line"
-  fail=1
-}
+want "voltrim-level check level1.lvd" "$(cd "$work/empty" && "$work/build/voltrim-level" check level1.lvd)" \
+  "level1.lvd: clean: 1 start, 1 exit, 0 keys, 0 doors"
 [ $fail = 0 ] && echo "play.sh: all checks passed"
 exit $fail
