@@ -1,6 +1,7 @@
 # `cmake --install`: the programs in bin/, the shipped data files in share/voltrim/ (the fonts are
-# compiled in), a desktop entry with the icon drawn from the player's sprite, the manual page and
-# the README. A test installs a build of its own to a scratch prefix and plays from there.
+# compiled in), a desktop entry with the icon drawn from the player's sprite, the AppStream
+# metainfo, the manual page, the README, the copyright notice and the changelog. A test installs a
+# build of its own to a scratch prefix and plays from there.
 
 # The data files go where the programs read them: <prefix>/share/voltrim, unless the build was
 # pointed at a directory of its own.
@@ -9,15 +10,40 @@ if(NOT VOLTRIM_DATA_INSTALL_DIR STREQUAL "${CMAKE_INSTALL_FULL_DATADIR}/voltrim"
   set(voltrim_data_destination "${VOLTRIM_DATA_INSTALL_DIR}")
 endif()
 
+# Every program the install puts in bin/, built by one target (scripts/play.sh builds it).
 install(TARGETS voltrim voltrim-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+add_custom_target(voltrim-programs)
+add_dependencies(voltrim-programs voltrim voltrim-level)
 
 file(GLOB voltrim_levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.lvd)
 install(FILES ${CMAKE_SOURCE_DIR}/data/blocks.dat ${CMAKE_SOURCE_DIR}/data/voltrim.dat ${voltrim_levels}
         DESTINATION ${voltrim_data_destination})
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/voltrim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${CMAKE_SOURCE_DIR}/docs/voltrim.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/data/example.voltrim.voltrim.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The manual page, also under the level tool's name (it covers both programs), and the changelog,
+# compressed as Debian wants them (man reads them so anywhere).
+file(WRITE ${CMAKE_BINARY_DIR}/man/voltrim-level.6 ".so man6/voltrim.6\n")
+set(voltrim_compressed)
+foreach(pair "docs/voltrim.6=voltrim.6.gz" "${CMAKE_BINARY_DIR}/man/voltrim-level.6=voltrim-level.6.gz"
+             "data/package/changelog=changelog.gz")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  get_filename_component(from "${from}" ABSOLUTE BASE_DIR ${CMAKE_SOURCE_DIR})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${to}
+                     COMMAND gzip -9n -c ${from} > ${CMAKE_BINARY_DIR}/man/${to}
+                     DEPENDS ${from})
+  list(APPEND voltrim_compressed ${CMAKE_BINARY_DIR}/man/${to})
+endforeach()
+add_custom_target(voltrim-compressed-docs ALL DEPENDS ${voltrim_compressed})
+install(FILES ${CMAKE_BINARY_DIR}/man/voltrim.6.gz ${CMAKE_BINARY_DIR}/man/voltrim-level.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/data/package/copyright
+              ${CMAKE_BINARY_DIR}/man/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The icon in the sizes of the hicolor theme, drawn at build time by the game's own sprite loader
 # and palette from data/voltrim.dat.
@@ -43,4 +69,10 @@ if(VOLTRIM_TESTS AND NOT VOLTRIM_SANITIZE)
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install-data/run.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/install-test $<BOOL:${VOLTRIM_SDL}>)
   set_tests_properties(install.data PROPERTIES LABELS e2e TIMEOUT 900)
+  add_test(NAME play.builds
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/play-builds/run.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/play-test)
+  set_tests_properties(play.builds PROPERTIES LABELS e2e TIMEOUT 900)
 endif()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Sets up what is missing, builds the game and starts it in the current directory (where the
+# Sets up what is missing, builds every program the install puts in bin/ (the game and the level
+# tool: build/voltrim, build/voltrim-level) and starts the game in the current directory (where the
 # levels made in the editor are saved). Arguments go to the game, e.g. --fullscreen, --scale 3.
+# VOLTRIM_BUILD_DIR builds elsewhere than build/ (the test of this script does).
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 "$root/scripts/setup.sh"
-configure "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$root/build" --target voltrim -j"$jobs"
-exec "$root/build/voltrim" "$@"
+build=${VOLTRIM_BUILD_DIR:-$root/build}
+configure "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target voltrim-programs -j"$jobs"
+exec "$build/voltrim" "$@"

@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev)
+# scripts/package.sh and its test: the libraries' dependencies, the metainfo check, the linter.
+packages+=(dpkg-dev appstream lintian)
 # scripts/fuzz.sh asks for the fuzz targets' compiler and its sanitizer runtimes instead.
 if [ "${1:-}" = --fuzz ]; then
   packages=(clang libclang-rt-14-dev)

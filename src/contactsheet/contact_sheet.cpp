@@ -98,14 +98,6 @@ void game_screen() {
     std::memset(platform::pc().video.memory(), BACKDROP, 320 * 200);
 }
 
-// The four entries the game keeps black, as the editor colours them.
-void editor_colours() {
-    setpaletteatt(114, 15, 15, 15);
-    setpaletteatt(119, 63, 63, 0);
-    setpaletteatt(120, 0, 0, 63);
-    setpaletteatt(121, 0, 63, 0);
-}
-
 void block_sheet(const fs::path& out) {
     const int strip = HEADING + LABEL + CELL + MARGIN;
     Sheet sheet(column_x(BLOCKTYPES) - GAP + MARGIN, MARGIN + 3 * strip);
@@ -114,7 +106,7 @@ void block_sheet(const fs::path& out) {
     const char* titles[] = {"game", "editor"};
     for (uint8_t edit = 0; edit < 2; edit++) {
         game_screen();
-        if (edit) editor_colours();
+        if (edit) editpal();
         sheet.text(MARGIN, y, titles[edit], 2);
         for (uint8_t pic = 0; pic < BLOCKTYPES; pic++) {
             drawblock(pic, static_cast<int16_t>(10 * pic), 0, edit);

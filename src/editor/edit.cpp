@@ -6,7 +6,6 @@
 #include "level/level.h"
 #include "platform/bios.h"
 #include "video/graph.h"
-#include "video/pal256.h"
 
 const char cursor[5][6] = {"00100", "01010", "10001", "01010", "00100"};
 
@@ -66,12 +65,7 @@ void edit() {
     resetlevel();
     initgraph();
     gamepal();
-    // Black in the game palette and left alone by the colour cycling: drawn in these, a block
-    // shows in the editor only.
-    setpaletteatt(114, 15, 15, 15);
-    setpaletteatt(119, 63, 63, 0);
-    setpaletteatt(120, 0, 0, 63);
-    setpaletteatt(121, 0, 63, 0);
+    editpal();
 
     while (es != 4) {
         readpointer(r, mp, x, y, lx, ly);

@@ -1,6 +1,7 @@
 // The game palette and the fire and teleporter colour cycles, which live only in the DAC.
-#include "level/level.h"
+#include <iterator>
 
+#include "level/level.h"
 #include "video/pal256.h"
 
 namespace {
@@ -23,12 +24,22 @@ constexpr PaletteEntry gamecolours[] = {
     {119, {0, 0, 0}},    {120, {0, 0, 0}},    {121, {0, 0, 0}},    {90, {63, 20, 20}},
 };
 
+// Black in the game palette and left alone by the colour cycling: drawn in these, a block shows
+// in the editor only.
+constexpr PaletteEntry editcolours[] = {
+    {114, {15, 15, 15}}, {119, {63, 63, 0}}, {120, {0, 0, 63}}, {121, {0, 63, 0}},
+};
+
+void program(const PaletteEntry* first, const PaletteEntry* last) {
+    for (const PaletteEntry* e = first; e != last; e++)
+        setpaletteatt(e->index, e->colour.red, e->colour.green, e->colour.blue);
+}
+
 }  // namespace
 
-void gamepal() {
-    for (const PaletteEntry& e : gamecolours)
-        setpaletteatt(e.index, e.colour.red, e.colour.green, e.colour.blue);
-}
+void gamepal() { program(std::begin(gamecolours), std::end(gamecolours)); }
+
+void editpal() { program(std::begin(editcolours), std::end(editcolours)); }
 
 void burnfire() {
     RGBUnit firecolor[6];

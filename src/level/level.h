@@ -27,6 +27,8 @@ void getlevel(const char* levelfile);
 uint8_t levelcell(char letter);
 
 void gamepal();
+// The editor's colours, over the game palette, for the four entries a game keeps black.
+void editpal();
 void burnfire();
 void teleportlight();
 

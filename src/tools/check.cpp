@@ -31,7 +31,15 @@ std::string format_finding(const Finding& f) {
     return "row " + std::to_string(f.row) + ", column " + std::to_string(f.col) + ": " + f.text;
 }
 
-std::optional<std::vector<Finding>> check_level(const std::string& level) {
+std::string format_clean(const LevelCounts& counts) {
+    auto counted = [](int n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    return "clean: " + counted(counts.starts, "start", "starts") + ", " + counted(counts.exits, "exit", "exits") +
+           ", " + counted(counts.keys, "key", "keys") + ", " + counted(counts.doors, "door", "doors");
+}
+
+std::optional<CheckResult> check_level(const std::string& level) {
     std::vector<Finding> found;
     {
         platform::TextReader in(level.c_str());
@@ -67,10 +75,13 @@ std::optional<std::vector<Finding>> check_level(const std::string& level) {
                 found.push_back({r, c, "another start marker: the last one in reading order decides"});
     if (starts == 0) found.push_back({-1, -1, "no start marker: the player starts at the top-left corner"});
     if (count(EXIT) == 0) found.push_back({-1, -1, "no exit: the level cannot be finished"});
+    LevelCounts counts{starts, count(EXIT), 0, 0};
 
     for (int k = 0; k < 3; ++k) {
         uint8_t key = KEYA + 2 * k, door = DOORA + 2 * k, sw = SWITCHA + 2 * k, open = OPENA + 2 * k;
         std::string letter = letter_names[k];
+        counts.keys += count(key);
+        counts.doors += count(door) + count(open);
         if (count(key) && !count(door) && !count(open))
             found.push_back({-1, -1, "key " + letter + " but no door " + letter + " for it to open"});
         if (count(door) && !count(key))
@@ -86,7 +97,7 @@ std::optional<std::vector<Finding>> check_level(const std::string& level) {
         if (falls_out_from_start())
             found.push_back({row, col, "from the start the player falls out of the bottom of the screen"});
     }
-    return found;
+    return CheckResult{found, counts};
 }
 
 }  // namespace tools

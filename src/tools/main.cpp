@@ -19,7 +19,8 @@ const char usage[] =
     "                                [--max-states N] [--polish N] [--exhaustive] [--via-fall]\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
-    "check   lists what is wrong with a level; exit status 0 clean, 1 findings, 2 unreadable\n"
+    "check   lists what is wrong with a level, or says it is clean with its start, exits, keys and\n"
+    "        doors counted; exit status 0 clean, 1 findings, 2 unreadable\n"
     "solve   searches the game's own frames for a way to the exit; with --out, writes the way as\n"
     "        a headless script for voltrim --headless --script; --enter-at X starts as after a\n"
     "        fall into the level, at the top edge at pixel column X, falling; the search keeps\n"
@@ -64,13 +65,15 @@ int render(const std::vector<std::string>& args) {
 
 int check(const std::vector<std::string>& args) {
     if (args.size() != 1) return fail_usage();
-    auto findings = tools::check_level(args[0]);
-    if (!findings) {
+    auto result = tools::check_level(args[0]);
+    if (!result) {
         std::fprintf(stderr, "voltrim-level: cannot read %s\n", args[0].c_str());
         return 2;
     }
-    for (const auto& f : *findings) std::printf("%s: %s\n", args[0].c_str(), tools::format_finding(f).c_str());
-    return findings->empty() ? 0 : 1;
+    for (const auto& f : result->findings)
+        std::printf("%s: %s\n", args[0].c_str(), tools::format_finding(f).c_str());
+    if (result->findings.empty()) std::printf("%s: %s\n", args[0].c_str(), tools::format_clean(result->counts).c_str());
+    return result->findings.empty() ? 0 : 1;
 }
 
 int solve(const std::vector<std::string>& args) {

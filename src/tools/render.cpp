@@ -8,7 +8,6 @@
 #include "player/sbdr.h"
 #include "tools/tools.h"
 #include "video/graph.h"
-#include "video/pal256.h"
 
 namespace tools {
 namespace {
@@ -38,11 +37,7 @@ bool render_level(const std::string& level, const std::string& png, const Render
     sb.reset();
     getlevel(level.c_str());
     if (options.editor) {
-        // The editor's own colours for the entries a game keeps black.
-        setpaletteatt(114, 15, 15, 15);
-        setpaletteatt(119, 63, 63, 0);
-        setpaletteatt(120, 0, 0, 63);
-        setpaletteatt(121, 0, 63, 0);
+        editpal();
         showlevel(1);
     } else {
         // The first frame of a game: the player facing left at its start, the blocks over it.

@@ -22,9 +22,19 @@ struct Finding {
     int row = -1, col = -1;  // -1 when the finding is about the whole file
     std::string text;
 };
+// The level's blocks that matter to a player, as loaded, before any of them is taken.
+struct LevelCounts {
+    int starts = 0, exits = 0, keys = 0, doors = 0;  // doors: closed and open, every letter
+};
+struct CheckResult {
+    std::vector<Finding> findings;
+    LevelCounts counts;
+};
 // Reads a level as the game does and lists what is wrong with it; nullopt when it cannot be read.
-std::optional<std::vector<Finding>> check_level(const std::string& level);
+std::optional<CheckResult> check_level(const std::string& level);
 std::string format_finding(const Finding& f);
+// The line for a level without findings: "clean: 1 start, 1 exit, 2 keys, 3 doors".
+std::string format_clean(const LevelCounts& counts);
 
 // --- solve ---
 // The keys held in one game frame.

@@ -1,4 +1,5 @@
 // The game palette and the fire and teleporter cycles.
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -41,6 +42,22 @@ TEST_F(PaletteTest, EntriesTheGameLeavesAloneKeepTheDefault) {
     }
     // Black in a game, coloured by the editor: the start marker's colours.
     for (int i : {97, 114, 119, 120, 121}) EXPECT_EQ(entry(i), (Colour{0, 0, 0})) << i;
+}
+
+TEST_F(PaletteTest, EditorColoursOnlyTheEntriesTheGameKeepsBlack) {
+    auto before = dac();
+    editpal();
+    auto after = dac();
+    const std::array<int, 4> shown = {114, 119, 120, 121};
+    const Colour want[] = {{15, 15, 15}, {63, 63, 0}, {0, 0, 63}, {0, 63, 0}};
+    for (int i = 0; i < 256; i++) {
+        auto at = std::find(shown.begin(), shown.end(), i);
+        Colour now{after[i].r, after[i].g, after[i].b};
+        if (at != shown.end())
+            EXPECT_EQ(now, want[at - shown.begin()]) << i;
+        else
+            EXPECT_EQ(now, (Colour{before[i].r, before[i].g, before[i].b})) << i;
+    }
 }
 
 struct Cycle {

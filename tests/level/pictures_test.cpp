@@ -1,4 +1,5 @@
 // Loading "blocks.dat", and the rules the shipped pictures keep.
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -127,15 +128,34 @@ TEST_F(ShippedPictures, ColourPlanIsKept) {
     for (uint8_t c : colours(START)) EXPECT_TRUE(std::string("arwxy").find(char(c)) != std::string::npos) << c;
     EXPECT_EQ(colours(FIRE), (std::set<uint8_t>{'a', 'm', 'n', 'o', 'p', 'q'}));
     for (char c : std::string("stuv")) EXPECT_TRUE(colours(TELEPORT).count(c)) << c;
-    // Entries black in a game would hide a visible part of any other picture.
-    for (uint8_t pic = 0; pic < BLOCKTYPES; pic++) {
-        if (pic == START || pic == EMPTY) continue;
-        for (char c : std::string("rwxy")) EXPECT_FALSE(colours(pic).count(c)) << int(pic) << c;
-    }
+    struct Reserved {
+        const char* entries;
+        uint8_t owner1, owner2;
+    };
+    const Reserved reserved[] = {
+        // Entries black in a game would hide a visible part of any other picture.
+        {"rwxy", START, EMPTY},
+        // The cycles recolour their entries every frame: any other block drawn in them would flicker.
+        {"mnopq", FIRE, FIRE},
+        {"stuv", TELEPORT, TELEPORT},
+    };
+    for (const Reserved& r : reserved)
+        for (uint8_t pic = 0; pic < BLOCKTYPES; pic++) {
+            if (pic == r.owner1 || pic == r.owner2) continue;
+            for (const char* c = r.entries; *c; c++) EXPECT_FALSE(colours(pic).count(*c)) << int(pic) << *c;
+        }
 }
 
-// Key, closed door, switch and open door of one letter share a colour no other letter's use.
-TEST_F(ShippedPictures, EachDoorLetterHasItsOwnColour) {
+// Key, closed door, switch and open door of one letter share a colour no other letter's use, and
+// the brightest of those colours stands out against the black background of a game.
+TEST_F(ShippedPictures, EachDoorLetterHasItsOwnBrightColour) {
+    initgraph();
+    gamepal();
+    // Relative luminance of an entry, 0 (black) to 63.
+    auto luminance = [this](uint8_t entry) {
+        const platform::Rgb6 c = machine().video.dac(entry);
+        return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    };
     const uint8_t sets[3][4] = {{KEYA, DOORA, SWITCHA, OPENA},
                                 {KEYB, DOORB, SWITCHB, OPENB},
                                 {KEYC, DOORC, SWITCHC, OPENC}};
@@ -150,10 +170,12 @@ TEST_F(ShippedPictures, EachDoorLetterHasItsOwnColour) {
         }
     }
     for (int k = 0; k < 3; k++) {
-        std::set<uint8_t> own;
+        double brightest = 0;
         for (uint8_t c : mark[k])
-            if (c != 'a' && !mark[(k + 1) % 3].count(c) && !mark[(k + 2) % 3].count(c)) own.insert(c);
-        EXPECT_FALSE(own.empty()) << "letter " << char('A' + k);
+            if (c != 'a' && !mark[(k + 1) % 3].count(c) && !mark[(k + 2) % 3].count(c))
+                brightest = std::max(brightest, luminance(c));
+        // 0 when the letter has no colour of its own; the blue of letter B is about 27.
+        EXPECT_GE(brightest, 25.0) << "letter " << char('A' + k);
     }
 }
 

@@ -155,6 +155,7 @@ struct CheckCase {
     const char* name;
     std::string bytes;
     std::vector<std::string> findings;  // each must appear in one finding, in this order
+    std::string clean = {};             // without findings: the line that says so
 };
 
 std::string letters(std::string body) {
@@ -170,9 +171,12 @@ TEST_P(CheckerCases, NamesWhatIsWrong) {
     auto found = tools::check_level("check.lvx");
     ASSERT_TRUE(found);
     std::vector<std::string> lines;
-    for (const auto& f : *found) lines.push_back(tools::format_finding(f));
+    for (const auto& f : found->findings) lines.push_back(tools::format_finding(f));
     ASSERT_EQ(lines.size(), c.findings.size()) << ::testing::PrintToString(lines);
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.findings[i]), std::string::npos) << lines[i];
+    if (found->findings.empty()) {
+        EXPECT_EQ(tools::format_clean(found->counts), c.clean);
+    }
 }
 
 // Row 19 a floor, a start at row 18 column 1 and an exit at row 18 column 20.
@@ -192,7 +196,14 @@ std::string with(std::string s, int row, int col, char c) {
 INSTANTIATE_TEST_SUITE_P(
     Files, CheckerCases,
     ::testing::Values(
-        CheckCase{"clean", clean(), {}},
+        CheckCase{"clean", clean(), {}, "clean: 1 start, 1 exit, 0 keys, 0 doors"},
+        // Both letters' doors counted, open and closed, and the exits.
+        CheckCase{"clean_with_doors",
+                  with(with(with(with(with(clean(), 18, 8, 'l'), 18, 12, 'm'), 18, 14, 'v'), 18, 16, 'w'), 18, 25, 'f'),
+                  {}, "clean: 1 start, 2 exits, 1 key, 2 doors"},
+        // The player drops from its start onto key A and takes it: counted as the level was loaded.
+        CheckCase{"key_under_the_start", with(with(with(clean(), 18, 1, 'l'), 17, 1, 'e'), 18, 9, 'm'),
+                  {}, "clean: 1 start, 1 exit, 1 key, 1 door"},
         CheckCase{"bad_letter", with(clean(), 3, 7, 'Z'), {"row 3, column 7: 'Z' is not a level letter"}},
         CheckCase{"short", clean().substr(0, 630), {"holds 630 level letters of 640"}},
         CheckCase{"long", clean() + "bbb", {"3 characters after the 640th letter"}},

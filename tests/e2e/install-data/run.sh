@@ -13,30 +13,16 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$work/prefix
 rm -rf "$work" && mkdir -p "$work"
 
-fail=0
-check() {  # check WHAT COMMAND...
-  local what=$1
-  shift
-  if ! "$@"; then
-    echo "FAILED: $what"
-    fail=1
-  fi
-}
+. "$here/../lib/checks.sh"
 
 cmake -S "$src" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" -DVOLTRIM_TESTS=OFF \
   -DVOLTRIM_SDL="$sdl" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log"
-cmake --build "$work/build" --target voltrim voltrim-level voltrim-icon-files \
+cmake --build "$work/build" --target voltrim voltrim-level voltrim-icon-files voltrim-compressed-docs \
   -j"$(nproc 2>/dev/null || echo 2)" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
 cmake --install "$work/build" >"$work/install.log"
 
 data=$prefix/share/voltrim
-for f in bin/voltrim bin/voltrim-level share/applications/voltrim.desktop share/man/man6/voltrim.6 \
-         share/doc/voltrim/README.md; do
-  check "installed $f" test -f "$prefix/$f"
-done
-for f in "$src"/data/*.dat "$src"/data/*.lvd; do
-  check "shipped $(basename "$f") as it is" cmp -s "$f" "$data/$(basename "$f")"
-done
+check_install_tree "$src" "$prefix" bin
 check "level1.lvd is shipped" test -f "$data/level1.lvd"
 check "no fonts installed: they are compiled in" test ! -e "$data/fonts"
 check "the desktop entry starts voltrim" \

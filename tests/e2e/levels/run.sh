@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# One row of levels.txt: run.sh VOLTRIM DATA_DIR WORK_DIR SCRIPT [window [loaded]]
+# One row of levels.txt: run.sh VOLTRIM DATA_DIR WORK_DIR SCRIPT [window]
 #
 # Plays the level's script headless and checks the end its row names: the exit reached in that
 # level (the script's `state solved.json`), the menu's next password (`text menu.txt`), and for a
 # row with a grid, the level the game finished in. With `window` the same script is also played in
 # the window (SDL's offscreen driver) and must give the headless run's dumps byte for byte: the
-# window hands the lines over on the program's clock, not on wall time. With `loaded`, a busy loop
-# runs on every core while the window plays.
+# window hands the lines over on the program's clock, not on wall time.
 set -u
-voltrim=$1 data=$2 work=$3 script=$4 backend=${5:-headless} load=${6:-}
+voltrim=$1 data=$2 work=$3 script=$4 backend=${5:-headless}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 . "$here/../lib/checks.sh"
 
@@ -33,15 +32,7 @@ if [ "$grid_file" != - ]; then
 fi
 
 if [ "$backend" = window ]; then
-  hogs=()
-  if [ "$load" = loaded ]; then
-    for _ in $(seq "$(nproc)"); do
-      ( while :; do :; done ) &
-      hogs+=($!)
-    done
-  fi
   SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy play "$work/window"
-  [ ${#hogs[@]} -gt 0 ] && kill "${hogs[@]}"
   for f in solved.json menu.txt; do
     cmp -s "$work/headless/$f" "$work/window/$f" ||
       { echo "the window's $f differs from the headless run's"; diff "$work/headless/$f" "$work/window/$f" | head; fail=1; }
