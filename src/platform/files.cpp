@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <cctype>
 #include <filesystem>
-#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -163,11 +162,15 @@ bool writable(const std::string& file, const struct stat& st) {
 }
 
 // Overwritten from its start and cut to length: every name of the file sees the new level, and a
-// level written over one of the same size needs no room on the disk that it does not have.
-bool write_in_place(const std::string& file, const std::string& bytes) {
+// level written over one of the same size needs no room on the disk that it does not have. A
+// level is no program: set-ID bits are dropped where the saver may change the mode.
+bool write_in_place(const std::string& file, const std::string& bytes, const struct stat& old) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) {
         return false;
+    }
+    if (old.st_mode & (S_ISUID | S_ISGID)) {
+        (void)::fchmod(fd, old.st_mode & 0777);
     }
     bool ok = write_all(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
               ::fsync(fd) == 0;
@@ -175,43 +178,39 @@ bool write_in_place(const std::string& file, const std::string& bytes) {
     return ok;
 }
 
-// A new file's temporary name beside its target: hidden, and not ending in the target's
-// extension, so no listing of levels shows it. The process number lets a later save tell the
-// leftovers of a killed one from the file of a save under way.
-constexpr std::string_view temp_mark = ".tmp";
+// A new file's temporary name beside its target: ".NAME.tmpPID-N", hidden and not ending in the
+// target's extension, so no listing of levels shows it. The process number lets a later save tell
+// the leftovers of a killed one from the file of a save under way.
+std::string temp_prefix(const fs::path& target) { return "." + target.filename().string() + ".tmp"; }
 
-std::string temp_name(const fs::path& target, unsigned n) {
-    return "." + target.filename().string() + std::string(temp_mark) + std::to_string(getpid()) + "-" +
-           std::to_string(n);
-}
-
-unsigned next_temp() {
+std::string temp_name(const fs::path& target) {
     static std::atomic<unsigned> counter{0};
-    return counter++;
+    return temp_prefix(target) + std::to_string(getpid()) + "-" + std::to_string(counter++);
 }
 
-// The process that made the temporary file `name`, if it is one.
-std::optional<pid_t> temp_owner(const std::string& name) {
-    const std::size_t mark = name.rfind(temp_mark);
-    if (name.empty() || name[0] != '.' || mark == std::string::npos) {
+// The process that made `name`, if it is a temporary file of `target`.
+std::optional<pid_t> temp_owner(const std::string& name, const fs::path& target) {
+    const std::string prefix = temp_prefix(target);
+    if (name.compare(0, prefix.size(), prefix) != 0) {
         return std::nullopt;
     }
-    const std::string rest = name.substr(mark + temp_mark.size());
+    const std::string rest = name.substr(prefix.size());
     const std::size_t dash = rest.find('-');
-    auto digits = [](const std::string& t) {
-        return !t.empty() && t.size() < 10 && std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+    auto number = [](const std::string& t) {
+        return !t.empty() && t.size() < 10 &&
+               std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
     };
-    if (dash == std::string::npos || !digits(rest.substr(0, dash)) || !digits(rest.substr(dash + 1))) {
+    if (dash == std::string::npos || !number(rest.substr(0, dash)) || !number(rest.substr(dash + 1))) {
         return std::nullopt;
     }
     return static_cast<pid_t>(std::stol(rest.substr(0, dash)));
 }
 
-// Temporary files left in `folder` by saves that were killed before they could finish.
-void remove_stale_temps(const fs::path& folder) {
+// The temporary files of `target` left by saves that were killed before they could finish.
+void remove_stale_temps(const fs::path& folder, const fs::path& target) {
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const auto pid = temp_owner(it->path().filename().string());
+        const auto pid = temp_owner(it->path().filename().string(), target);
         if (pid && *pid > 0 && ::kill(*pid, 0) != 0 && errno == ESRCH) {
             ::unlink(it->path().c_str());
         }
@@ -249,7 +248,7 @@ private:
 // A new file named `temp` beside `target`, that no one else uses; -1 if none can be made.
 int create_named(const fs::path& folder, const fs::path& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp = (folder / temp_name(target, next_temp())).string();
+        temp = (folder / temp_name(target)).string();
         const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
             return fd;
@@ -264,7 +263,7 @@ enum class Replaced { yes, failed, refused };
 // the folder does not let it replace the target; nothing was written.
 Replaced replace(const fs::path& target, const std::string& bytes, const struct stat* old) {
     const fs::path folder = folder_of(target);
-    remove_stale_temps(folder);
+    remove_stale_temps(folder, target);
 
     // Unnamed until it is complete, so a killed save leaves nothing behind; a file system without
     // unnamed files gets a named one, which the next save removes if it is left.
@@ -282,11 +281,11 @@ Replaced replace(const fs::path& target, const std::string& bytes, const struct 
         if (::fchown(fd.get(), old->st_uid, old->st_gid) != 0) {
             (void)::fchown(fd.get(), static_cast<uid_t>(-1), old->st_gid);
         }
-        ::fchmod(fd.get(), old->st_mode & 0777);
+        (void)::fchmod(fd.get(), old->st_mode & 0777);
     }
     bool ok = write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
     if (ok && unnamed) {
-        temp = (folder / temp_name(target, next_temp())).string();
+        temp = (folder / temp_name(target)).string();
         const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
         ok = ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) == 0;
         if (!ok) {
@@ -364,13 +363,13 @@ bool TextWriter::commit() {
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists && st.st_nlink > 1) {
-        return write_in_place(target_, text_);
+        return write_in_place(target_, text_, st);
     }
     switch (replace(target_, text_, exists ? &st : nullptr)) {
     case Replaced::yes:
         return true;
     case Replaced::refused:
-        return exists && write_in_place(target_, text_);
+        return exists && write_in_place(target_, text_, st);
     case Replaced::failed:
         break;
     }

@@ -250,12 +250,12 @@ const Target targets[] = {
          fs::create_symlink("castle.lvx", "loop.lvx");
      },
      false, {"castle.lvx -> loop.lvx", "loop.lvx -> castle.lvx"}},
-    {"a hard-linked level", "castle", Saver::self, false,
+    {"a hard-linked level with set-ID bits", "castle", Saver::self, false,
      [](Who) {
-         make("castle.lvx", old_level(), 0644);
+         make("castle.lvx", old_level(), 06754);
          fs::create_hard_link("castle.lvx", "other.lvx");
      },
-     true, {"castle.lvx 0644 new links 2", "other.lvx 0644 new links 2"}},
+     true, {"castle.lvx 0754 new links 2", "other.lvx 0754 new links 2"}},
     {"a level with set-ID bits and another owner", "castle", Saver::self, false,
      [](Who) {
          make("castle.lvx", old_level(), 0644);
@@ -290,13 +290,14 @@ const Target targets[] = {
          platform::pc().files.fail_writes_after(100);
      },
      false, {"castle.lvx 0644 old"}},
-    {"temporary files of a killed save and of one under way", "castle", Saver::self, false,
+    {"temporary files of a killed save, of one under way and of another level", "castle", Saver::self, false,
      [](Who) {
          make("castle.lvx", old_level(), 0644);
          make((".castle.lvx.tmp" + std::to_string(dead_pid()) + "-0").c_str(), "cut sh", 0644);
          make(".castle.lvx.tmp1-0", "under way", 0644);  // process 1 never ends
+         make(".other.lvx.tmp999999999-0", "another level's", 0644);  // no such process
      },
-     true, {".castle.lvx.tmp1-0 0644 other", "castle.lvx 0644 new"}},
+     true, {".castle.lvx.tmp1-0 0644 other", ".other.lvx.tmp999999999-0 0644 other", "castle.lvx 0644 new"}},
     {"a name up the tree", "../evil", Saver::self, false, [](Who) {}, false, {}, "../evil.lvx"},
     {"an absolute name", "/abs", Saver::self, false, [](Who) {}, false, {}, "/abs.lvx"},
     {"the root folder", "/", Saver::self, false, [](Who) {}, false, {}, "/.lvx"},
