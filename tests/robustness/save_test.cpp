@@ -389,15 +389,17 @@ TEST_F(Saving, AKilledSaveLeavesAWholeLevelAndNothingBehind) {
         usleep(std::uniform_int_distribution<useconds_t>(1000, 20000)(rng));
         ::kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
+        bool temp = false;
         for (const auto& name : files_here()) {
             if (name == "castle.lvx") continue;
-            ++left;
+            temp = true;
             EXPECT_NE(name.substr(name.size() - 4), ".lvx") << name;
         }
+        left += temp;
         const std::string now = vtest::read_file("castle.lvx");
         ASSERT_TRUE(now == levels[0] || now == levels[1]) << "a cut level of " << now.size() << " bytes";
     }
-    std::printf("%d of 40 kills left a temporary file\n", left);
+    std::printf("after %d of 40 kills a temporary file was there\n", left);
     save("castle");
     EXPECT_EQ(files_here(), std::set<std::string>{"castle.lvx"});
 }
