@@ -55,12 +55,14 @@ private:
 
 // An output text stream over a level file, written the way a save must be: nothing is lost and
 // the file stays what it was to the user.
-// - What was put is written to a new file beside the target (one that has no name until it is
-//   complete, where the file system allows) and renamed over the target in commit(), only after
-//   every byte was written and flushed to the disk. The new file keeps the target's permission
-//   bits without the set-ID bits, and its owner and group where the saver may set them.
-// - A target with more than one name, or one beside which no new file can be made (a folder the
-//   saver cannot write, or a sticky one), is written in place, so that every name sees the level.
+// - Nothing reaches the disk before commit(). There what was put is written to a new file beside
+//   the target (one that has no name until it is complete, where the file system allows) and
+//   renamed over the target, only after every byte was written and flushed to the disk. The new
+//   file keeps the target's permission bits without the set-ID bits, and its owner and group
+//   where the saver may set them.
+// - A target with more than one name is written in place, so that every name sees the level; so
+//   is one that the folder does not let the saver replace (a folder the saver cannot write, or a
+//   sticky one and another user's file), if the saver may write the file itself.
 // - A symbolic link is followed to its final target, which is written; the link stays.
 // - Not opened at all: a directory, a read-only file (no write bit, or one the saver may not
 //   write), a dangling link or a loop of links, a name in a folder that does not exist.
