@@ -8,10 +8,12 @@
 namespace fuzz {
 
 // The characters a loader extracts from a data file, at most `limit`: carriage returns dropped,
-// the data ends at a byte 26, and the whitespace codes 9 ... 13 and 32 are skipped.
+// the data ends at a byte 26 or after the file's first 64 KiB, and the whitespace codes 9 ... 13
+// and 32 are skipped.
 inline std::vector<uint8_t> extracted(const uint8_t* data, std::size_t size, std::size_t limit) {
+    constexpr std::size_t read_limit = 64 * 1024;
     std::vector<uint8_t> out;
-    for (std::size_t i = 0; i < size && out.size() < limit; ++i) {
+    for (std::size_t i = 0; i < size && i < read_limit && out.size() < limit; ++i) {
         const uint8_t c = data[i];
         if (c == 26) break;
         if ((c >= 9 && c <= 13) || c == ' ') continue;

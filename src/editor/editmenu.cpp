@@ -10,11 +10,14 @@
 namespace {
 
 // The typed name, at most 8 characters, with ".lvx" after it. A longer line is read to its end
-// and cut, so nothing of it is left over for the next prompt.
-void readfilename(char filename[13]) {
+// and cut, so nothing of it is left over for the next prompt. False for a name that is not a
+// plain name in the current directory.
+bool readfilename(char filename[13]) {
     gotoxy(1, 8);
     readline(filename, 9);
+    const bool plain = plainname(filename);
     std::strcat(filename, ".lvx");
+    return plain;
 }
 
 }  // namespace
@@ -41,19 +44,19 @@ void editsave() {
     char filename[13];
     gotoxy(1, 7);
     cprintf("Enter file name to save this level into:");
-    readfilename(filename);
-
     // The old file is replaced only once the new one is complete, so a failed save never
     // destroys a level.
-    platform::TextWriter save(filename);
-    bool saved = save.is_open();
-    if (saved) {
-        for (int row = 0; row < ROWS; row++) {
-            for (int col = 0; col < COLS; col++) save.put(static_cast<char>('a' + block[row][col]));
-            // Five lines of four rows: the form every level reader of the game takes.
-            if (row % 4 == 3) save.put('\n');
+    bool saved = false;
+    if (readfilename(filename)) {
+        platform::TextWriter save(filename);
+        if (save.is_open()) {
+            for (int row = 0; row < ROWS; row++) {
+                for (int col = 0; col < COLS; col++) save.put(static_cast<char>('a' + block[row][col]));
+                // Five lines of four rows: the form every level reader of the game takes.
+                if (row % 4 == 3) save.put('\n');
+            }
+            saved = save.commit();
         }
-        saved = save.commit();
     }
     if (!saved) {
         gotoxy(1, 9);
@@ -65,16 +68,16 @@ void editload() {
     char filename[13];
     gotoxy(1, 7);
     cprintf("Enter level file to load:");
-    readfilename(filename);
-
-    platform::TextReader load(filename);
-    if (load.is_open()) {
-        // As the game reads a level, except that a start marker is just a cell here. Bad letters
-        // and the cells past the end of a short file become empty.
-        for (int row = 0; row < ROWS; row++) {
-            for (int col = 0; col < COLS; col++) {
-                char c;
-                block[row][col] = load.extract(c) ? levelcell(c) : uint8_t{EMPTY};
+    if (readfilename(filename)) {
+        platform::TextReader load(filename);
+        if (load.is_open()) {
+            // As the game reads a level, except that a start marker is just a cell here. Bad
+            // letters and the cells past the end of a short file become empty.
+            for (int row = 0; row < ROWS; row++) {
+                for (int col = 0; col < COLS; col++) {
+                    char c;
+                    block[row][col] = load.extract(c) ? levelcell(c) : uint8_t{EMPTY};
+                }
             }
         }
     }

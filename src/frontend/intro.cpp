@@ -40,7 +40,9 @@ void intro() {
         for (const char* line : banner) cprintf("%s\n\r", line);
     }
     textcolor(7);
-    getch();
+    // The whole key: an extended key (arrows, F keys, the grey block) comes as a 0 and then its
+    // scan code, which would otherwise be read as the first character typed at the next prompt.
+    if (getch() == 0) getch();
     clrscr();
     normalcursor();
 }

@@ -47,7 +47,13 @@ void external_level() {
     extrnfilename[0] = 9;  // eight characters, so that the name and ".lvx" fill the 13 bytes
     cgets(extrnfilename);
     adjcgets(extrnfilename);
-    std::strcat(extrnfilename, ".lvx");
+    // Only a plain name in the current directory is loaded; any other opens nothing, and the
+    // game goes on in the empty grid as for a missing file.
+    if (plainname(extrnfilename)) {
+        std::strcat(extrnfilename, ".lvx");
+    } else {
+        extrnfilename[0] = 0;
+    }
 }
 
 static void chooselevel() {

@@ -25,6 +25,9 @@ void showlevel(uint8_t edit);
 void getlevel(const char* levelfile);
 // A level letter as the loaders store it: 'a' ... 'y' give 0 ... 24, anything else an empty cell.
 uint8_t levelcell(char letter);
+// A typed level name that may be opened: levels live in the current directory, so a name that is
+// empty, hidden (a leading dot) or holds a path separator is refused.
+bool plainname(const char* name);
 
 void gamepal();
 // The editor's colours, over the game palette, for the four entries a game keeps black.

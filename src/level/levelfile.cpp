@@ -1,6 +1,8 @@
 // Level files: one letter 'a' + type per cell, row by row, whitespace anywhere.
 #include "level/level.h"
 
+#include <cstring>
+
 #include "platform/files.h"
 #include "player/sbdr.h"
 
@@ -9,6 +11,10 @@ uint8_t levelcell(char letter) {
     // The player code and the picture table know only types 0 ... 24; anything else a file
     // may hold is read as an empty cell.
     return type < BLOCKTYPES ? type : uint8_t{EMPTY};
+}
+
+bool plainname(const char* name) {
+    return name[0] != 0 && name[0] != '.' && std::strpbrk(name, "/\\") == nullptr;
 }
 
 void getlevel(const char* levelfile) {

@@ -30,9 +30,13 @@ private:
 };
 
 // An input text stream. Extraction of a char skips the whitespace codes 9 ... 13 and 32 first,
-// as formatted extraction of a char does.
+// as formatted extraction of a char does. The data ends after the file's first `read_limit`
+// bytes: the game's files hold at most 2,500 characters, laid out with some blanks, and a huge
+// file (a gigabyte of blanks, say) must not stall a loader.
 class TextReader {
 public:
+    static constexpr std::size_t read_limit = 64 * 1024;
+
     explicit TextReader(const char* name);
     ~TextReader();
     TextReader(const TextReader&) = delete;
@@ -46,28 +50,37 @@ public:
 
 private:
     std::FILE* file_ = nullptr;
-    bool ended_ = false;
+    std::size_t left_ = read_limit;
 };
 
-// An output text stream that never destroys what it replaces: it writes a temporary file beside
-// the target and renames it over the target in commit(), only after every byte was written and
-// the file closed without error. Not committed, the temporary file is removed.
+// An output text stream over a level file, written the way a save must be: nothing is lost and
+// the file stays what it was to the user.
+// - Nothing reaches the disk before commit(). There what was put is written to a new file beside
+//   the target (one that has no name until it is complete, where the file system allows) and
+//   renamed over the target, only after every byte was written and flushed to the disk. The new
+//   file keeps the target's permission bits without the set-ID bits, and its owner and group
+//   where the saver may set them.
+// - A target with more than one name is written in place, so that every name sees the level; so
+//   is one that the folder does not let the saver replace (a folder the saver cannot write, or a
+//   sticky one and another user's file), if the saver may write the file itself.
+// - A symbolic link is followed to its final target, which is written; the link stays.
+// - Not opened at all: a directory, a read-only file (no write bit, or one the saver may not
+//   write), a dangling link or a loop of links, a name in a folder that does not exist.
 class TextWriter {
 public:
     explicit TextWriter(const char* name);
-    ~TextWriter();
     TextWriter(const TextWriter&) = delete;
     TextWriter& operator=(const TextWriter&) = delete;
 
-    bool is_open() const { return file_ != nullptr; }
+    bool is_open() const { return open_; }
     void put(char c);  // '\n' is written as CR LF
     // True when the target now holds exactly what was put.
     bool commit();
 
 private:
-    std::FILE* file_ = nullptr;
-    std::string target_, temp_;
-    bool failed_ = false;
+    std::string target_;  // the file written: case found, links followed
+    std::string text_;
+    bool open_ = false;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "game/game.h"
+#include "level/level.h"
 #include "tools/tools.h"
 
 namespace tools {
@@ -30,6 +31,7 @@ std::optional<ScriptRoute> route_for(const std::string& level) {
     }
     if (name.size() > 4 && name.size() <= 12 && name.compare(name.size() - 4, 4, ".lvx") == 0) {
         std::string stem = name.substr(0, name.size() - 4);
+        if (!plainname(stem.c_str())) return std::nullopt;  // the game would not open it
         for (char c : stem) {
             if (c == ' ' || static_cast<unsigned char>(c) < 33 || static_cast<unsigned char>(c) > 126)
                 return std::nullopt;

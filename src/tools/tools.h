@@ -77,7 +77,7 @@ struct ScriptRoute {
 std::string solution_script(const Solution& solution, const ScriptRoute& route);
 
 // The route to a level file: by password for level1.lvd ... level9.lvd, through "Load external
-// level" for NAME.lvx with a name of at most 8 characters; nullopt otherwise.
+// level" for NAME.lvx with a plain name of at most 8 characters; nullopt otherwise.
 std::optional<ScriptRoute> route_for(const std::string& level);
 
 }  // namespace tools

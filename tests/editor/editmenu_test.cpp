@@ -104,7 +104,7 @@ TEST_F(EditorFiles, TypedNameIsCutToEightCharacters) {
         const char* file;
     };
     const Case cases[] = {{"castle", "castle.lvx"},
-                          {"", ".lvx"},
+                          {"", nullptr},  // refused: nothing saved
                           {"abcdefgh", "abcdefgh.lvx"},
                           {"abcdefghijklmnopqrstuvwxyz", "abcdefgh.lvx"}};
     uint64_t t = 0;
@@ -116,7 +116,9 @@ TEST_F(EditorFiles, TypedNameIsCutToEightCharacters) {
         t += 200;
         editsave();
         editsave();
-        EXPECT_EQ(files_here(), (std::set<std::string>{c.file, "next.lvx"}));
+        std::set<std::string> want{"next.lvx"};
+        if (c.file) want.insert(c.file);
+        EXPECT_EQ(files_here(), want);
     }
 }
 

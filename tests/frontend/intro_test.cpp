@@ -3,6 +3,7 @@
 
 #include "support/frontend.h"
 #include "input/console.h"
+#include "platform/keys.h"
 
 namespace {
 
@@ -71,6 +72,33 @@ TEST_F(FrontendTest, TypeAheadEndsTheIntroBeforeItDraws) {
     EXPECT_EQ((std::deque<uint16_t>{vtest::K_ENTER}), machine().keyboard.buffer());
     EXPECT_EQ(7, machine().console.foreground());
     EXPECT_TRUE(machine().console.cursor_visible());
+}
+
+// Whatever key ends the intro is consumed whole: an extended key (a 0, then its scan code) leaves
+// nothing behind for the next prompt, and an ordinary key leaves the keys after it.
+TEST_F(FrontendTest, TheKeyThatEndsTheIntroIsConsumedWhole) {
+    const char* const names[] = {
+        "right", "left", "up", "down", "f1", "f2", "f3", "f4", "f5", "f6", "f7", "f8", "f9", "f10", "f11",
+        "f12", "home", "end", "pgup", "pgdn", "insert", "delete", "kpslash", "kpenter", "kp7", "kp8", "kp9",
+        "kp4", "kp5", "kp6", "kp1", "kp2", "kp3", "kp0", "kpdot", "kpminus", "kpplus", "kpstar", "esc",
+        "enter", "space", "x", "5",
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const auto key = platform::key_by_name(name);
+        ASSERT_TRUE(key);
+        for (bool make : {true, false}) {
+            const auto bytes = platform::key_bytes(*key, make);
+            for (int i = 0; i < bytes.count; i++) machine().keyboard.send(bytes.byte[i]);
+        }
+        intro();
+        EXPECT_FALSE(machine().console.key_waiting());
+        // A password typed next is what was typed.
+        keys({vtest::K_a, 0x3062, vtest::K_ENTER});
+        char typed[12] = {9};
+        cgets(typed);
+        EXPECT_STREQ("ab", typed + 2);
+    }
 }
 
 }  // namespace

@@ -65,6 +65,18 @@ TEST_F(Files, ExtractAtTheEndLeavesTheCharacterAlone) {
     EXPECT_FALSE(in.get(c));
 }
 
+// A file of any size is read no further than its first 64 KiB: a gigabyte of blanks ends at once.
+TEST_F(Files, ReadingEndsAfterTheFirst64KiB) {
+    constexpr std::size_t limit = TextReader::read_limit;
+    static_assert(limit == 64 * 1024);
+    vtest::write_file("a.txt", std::string(limit - 1, ' ') + "ab");
+    EXPECT_EQ(read_all("a.txt", true), "a");
+    vtest::write_file("a.txt", std::string(limit, 'x') + "\r\n\r\n");
+    EXPECT_EQ(read_all("a.txt", false), std::string(limit, 'x'));
+    vtest::write_file("a.txt", std::string(limit - 2, 'x') + "\r\ny");
+    EXPECT_EQ(read_all("a.txt", false), std::string(limit - 2, 'x') + "\n");  // the CR counts
+}
+
 TEST_F(Files, NamesAreFoundInAnyCase) {
     vtest::write_file("LEVEL1.LVD", "upper");
     EXPECT_EQ(read_all("level1.lvd", false), "upper");

@@ -71,6 +71,7 @@ struct BadFile {
     std::string head;   // what the loader meets first (and, but for the huge file, all there is)
     bool opens;
     std::function<void(const std::string& file, const std::string& head)> make;
+    bool refused = false;  // not a plain name: nothing is opened, though the file is there
 };
 
 void plain(const std::string& file, const std::string& head) { vtest::write_file(file, head); }
@@ -98,6 +99,11 @@ const BadFile bad_files[] = {
     {"a name with a space", "my level", good_level(), true, plain},
     {"a name of signs and digits", "#1-_!+%", good_level(), true, plain},
     {"a name with wildcards", "*?", good_level(), true, plain},
+    {"a level after 64 KiB of blanks", "deep", std::string(64 * 1024, ' ') + good_level(), true, plain},
+    {"a name up the tree", "../up", good_level(), false, plain, true},
+    {"a DOS path", "a\\b", good_level(), false, plain, true},
+    {"a hidden name", ".hidden", good_level(), false, plain, true},
+    {"an empty name", "", good_level(), false, plain, true},
 };
 
 class BadFiles : public vtest::EditorTest {
@@ -137,7 +143,7 @@ protected:
 TEST_F(BadFiles, TheGameLoadsWhatOpensByTheLoadersRulesAndKeepsTheResetStateOtherwise) {
     each_case([this](const BadFile& c) {
         game_load(c.typed);
-        EXPECT_STREQ(extrnfilename, (std::string(c.typed) + ".lvx").c_str());
+        EXPECT_STREQ(extrnfilename, c.refused ? "" : (std::string(c.typed) + ".lvx").c_str());
         const auto cells = fuzz::level_cells(reinterpret_cast<const uint8_t*>(c.head.data()), c.head.size());
         float x = 0.0f, y = 0.0f;
         for (int i = 0; i < ROWS * COLS; i++) {

@@ -149,6 +149,8 @@ TEST(ToolsRoute, OnlyNamesTheMenuCanOpen) {
     EXPECT_FALSE(tools::route_for("leveld.lvd"));
     EXPECT_FALSE(tools::route_for("toolongname.lvx"));
     EXPECT_FALSE(tools::route_for("my level.lvx"));
+    EXPECT_FALSE(tools::route_for(".castle.lvx"));
+    EXPECT_FALSE(tools::route_for("a\\b.lvx"));
 }
 
 struct CheckCase {
