@@ -50,12 +50,14 @@ int bad_usage(const std::string& what) {
     return 2;
 }
 
-// The usage lines of one command, the list of its options: an option in brackets alone ("[--editor]")
-// stands by itself, one followed by a word ("[--scale N]") takes a value that the word names.
+// The usage lines of one command, the one list of its options: an option alone in its brackets
+// ("[--editor]") stands by itself, one followed by a word ("[--scale N]") takes a value that the
+// word names.
 std::string_view synopsis(std::string_view command) {
     const std::string_view text = usage;
     const std::size_t start = text.find("voltrim-level " + std::string(command) + " ");
-    const std::size_t end = std::min(text.find("\n       voltrim-level ", start), text.find("\n\n", start));
+    const std::size_t end =
+        std::min(text.find("\n       voltrim-level ", start), text.find("\n\n", start));
     return text.substr(start, end - start);
 }
 
@@ -64,10 +66,13 @@ std::string_view synopsis(std::string_view command) {
 std::optional<std::string> value_name(std::string_view command, std::string_view option) {
     const std::string_view lines = synopsis(command);
     const std::string open = "[" + std::string(option);
-    for (std::size_t at = lines.find(open); at != std::string_view::npos; at = lines.find(open, at + 1)) {
+    for (std::size_t at = lines.find(open); at != std::string_view::npos;
+         at = lines.find(open, at + 1)) {
         const std::size_t after = at + open.size();
         if (lines[after] == ']') return "";
-        if (lines[after] == ' ') return std::string(lines.substr(after + 1, lines.find(']', after) - after - 1));
+        if (lines[after] == ' ') {
+            return std::string(lines.substr(after + 1, lines.find(']', after) - after - 1));
+        }
     }
     return std::nullopt;
 }

@@ -51,7 +51,9 @@ def unchanged(name, text):
 
 
 def missing(name):
-    return lambda folder, out: f"{name} was left behind" if os.path.lexists(os.path.join(folder, name)) else None
+    def check(folder, out):
+        return f"{name} was left behind" if os.path.lexists(os.path.join(folder, name)) else None
+    return check
 
 
 def replays(name):
@@ -69,12 +71,18 @@ def replays(name):
 
 
 def holds(name, text):
-    return lambda folder, out: None if read(folder, name) == text else f"{name}: {cut(read(folder, name))!r}"
+    def check(folder, out):
+        got = read(folder, name)
+        return None if got == text else f"{name}: {cut(got)!r}"
+    return check
 
 
 def shows_title(name):
     """A text dump of the intro's title."""
-    return lambda folder, out: None if b"press any key" in read(folder, name) else f"{name}: {cut(read(folder, name))!r}"
+    def check(folder, out):
+        got = read(folder, name)
+        return None if b"press any key" in got else f"{name}: {cut(got)!r}"
+    return check
 
 
 def searched_nothing(folder, out):

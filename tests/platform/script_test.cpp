@@ -219,7 +219,8 @@ TEST(Recordings, AFileThatCannotBeMadeIsRefused) {
         Recorder recorder("no/such/dir/rec.txt");
         ADD_FAILURE() << "a recording into a missing folder was opened";
     } catch (const std::runtime_error& e) {
-        EXPECT_EQ(std::string(e.what()), "cannot write no/such/dir/rec.txt: No such file or directory");
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot write no/such/dir/rec.txt: No such file or directory");
     }
 }
 

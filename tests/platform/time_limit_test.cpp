@@ -26,7 +26,9 @@ public:
     }
     bool hand_over_until(uint64_t t) override {
         bool any = false;
-        for (; next_ < at_.size() && at_[next_] <= t; ++next_, any = true) handed.push_back(at_[next_]);
+        for (; next_ < at_.size() && at_[next_] <= t; ++next_, any = true) {
+            handed.push_back(at_[next_]);
+        }
         return any;
     }
     void time_is_up(uint64_t clock) override { time_up = clock; }

@@ -85,7 +85,8 @@ void Recorder::line(std::string_view text) {
 }
 
 void Recorder::stop(int error) {
-    std::fprintf(stderr, "voltrim: cannot write the recording %s (%s); it stops at its last whole line\n",
+    std::fprintf(stderr,
+                 "voltrim: cannot write the recording %s (%s); it stops at its last whole line\n",
                  path_.c_str(), std::strerror(error));
     failed_ = true;
     if (file_) {
