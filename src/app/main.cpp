@@ -1,7 +1,6 @@
 // The voltrim program: reads the command line, makes the PC of the run with the backend that
 // shows it (the window, or the virtual clock and a script), and runs the game on it.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/script/script.h"
 
 #ifdef VOLTRIM_HAVE_SDL
+#include <filesystem>
 #include <stdexcept>
 
 #include "platform/sdl/window_backend.h"
@@ -36,11 +36,13 @@ int fail(const std::string& message) {
     return usage_error;
 }
 
+#ifdef VOLTRIM_HAVE_SDL
 // Whether two names are one file (the same name, links to it, another way to it).
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec);
 }
+#endif
 
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.

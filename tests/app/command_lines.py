@@ -226,11 +226,12 @@ def run(c, folder):
 
 
 def main():
-    failed = 0
+    failed = ran = 0
     for i, c in enumerate(CASES):
         if c["window"] and have_window != "1":
             print(f"skipped (no window in this build): {c['name']}")
             continue
+        ran += 1
         folder = os.path.join(work, f"{i:02d}")
         shutil.rmtree(folder, ignore_errors=True)
         shutil.copytree(data, folder)
@@ -253,7 +254,7 @@ def main():
             print(f"FAIL {c['name']}:\n  " + "\n  ".join(problems))
         else:
             print(f"ok   {c['name']}")
-    print(f"{len(CASES) - failed} of {len(CASES)} cases as expected")
+    print(f"{ran - failed} of {ran} cases as expected, {len(CASES) - ran} skipped")
     return 1 if failed else 0
 
 
