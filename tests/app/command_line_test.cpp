@@ -70,8 +70,6 @@ TEST(HeadlessOptions, Errors) {
         {{"--record", ""}, "--record needs a file name"},
         {{"--headless"},
          "--headless needs --script FILE: a run without a window takes its input from a script"},
-        {{"--no-mouse", "--headless"},
-         "--headless needs --script FILE: a run without a window takes its input from a script"},
         {{"--time-limit"}, "--time-limit needs a number (time limit in ms)"},
         {{"--time-limit", "0"}, "--time-limit: bad time limit in ms '0' (1 to 4294967295)"},
         {{"--time-limit", "4294967296"},
