@@ -9,30 +9,21 @@ namespace platform {
 
 class UniqueFd {
 public:
-    UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
-    ~UniqueFd() { reset(); }
-    UniqueFd(UniqueFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-    UniqueFd& operator=(UniqueFd&& other) noexcept {
-        if (this != &other) {
-            reset();
-            fd_ = std::exchange(other.fd_, -1);
-        }
-        return *this;
+    ~UniqueFd() {
+        if (fd_ >= 0) ::close(fd_);
     }
     UniqueFd(const UniqueFd&) = delete;
     UniqueFd& operator=(const UniqueFd&) = delete;
 
     int get() const { return fd_; }
     explicit operator bool() const { return fd_ >= 0; }
-    // Closes it now; false when the close reports an error (a write the system kept failed).
+    // Closes it now (it must be open); false when the close reports an error, such as a write
+    // the system had kept back that failed.
     bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
 private:
-    void reset() {
-        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-    }
-    int fd_ = -1;
+    int fd_;
 };
 
 }  // namespace platform
