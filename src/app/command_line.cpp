@@ -16,7 +16,7 @@ public:
     bool done() const { return i_ == args_.size(); }
     std::string_view next() { return args_[i_++]; }
     std::string_view value(std::string_view option, const char* what) {
-        if (done()) throw Bad{std::string(option) + " needs " + what};
+        if (done() || args_[i_].empty()) throw Bad{std::string(option) + " needs " + what};
         return next();
     }
     uint32_t number(std::string_view option, const char* what, uint32_t low, uint32_t high) {
@@ -61,6 +61,8 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
             } else if (w == "--repeat") {
                 o.repeat_delay = words.number(w, "delay", 0, 10000);
                 o.repeat_interval = words.number(w, "interval", 1, 10000);
+            } else if (w == "--time-limit") {
+                o.time_limit = words.number(w, "time limit in ms", 1, UINT32_MAX);
             } else if (w == "--help" || w == "-h") {
                 o.help = true;
             } else if (w == "--version") {
@@ -74,8 +76,13 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
     } catch (const Bad& bad) {
         return OptionsError{bad.message};
     }
+    if (o.help || o.version) return o;
     if (o.headless && !o.record.empty()) {
         return OptionsError{"--record records a session in the window; it cannot run headless"};
+    }
+    if (o.headless && o.script.empty()) {
+        return OptionsError{"--headless needs --script FILE: a run without a window takes its input "
+                            "from a script"};
     }
     return o;
 }
@@ -95,6 +102,7 @@ std::string usage() {
            "  --scale N                 window size N x 320 x 240\n"
            "  --integer                 scale by whole multiples only\n"
            "  --repeat DELAY INTERVAL   key repeat in ms (default 500 92)\n"
+           "  --time-limit MS           end the run once MS ms of the program's time have passed\n"
            "  --help                    show this text\n"
            "  --version                 show the version\n"
            "\n"
@@ -104,7 +112,8 @@ std::string usage() {
            "Enter and Back is Esc. The keys of the menu, the game and the editor: voltrim(6).\n"
            "\n"
            "Exit status: 0 when the game was quit or the script was used up, 1 when a file a\n"
-           "script names cannot be written, 2 for a command line or script that cannot be used.\n";
+           "script names or the recording cannot be written, 2 for a command line or script\n"
+           "that cannot be used (nothing has run then), 3 when the run reached --time-limit.\n";
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 // so that a test can check it.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,6 +19,7 @@ struct Options {
     int scale = 0;           // --scale N: window size N x 320 x 240 (0: the default size)
     bool integer = false;    // --integer: whole multiples only
     uint32_t repeat_delay = 500, repeat_interval = 92;  // --repeat DELAY INTERVAL
+    std::optional<uint32_t> time_limit;  // --time-limit MS: of the program's clock
     bool help = false;       // --help
     bool version = false;    // --version
 };

@@ -13,12 +13,13 @@
 #include "platform/data_dirs.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/machine.h"
+#include "platform/script/recorder.h"
 #include "platform/script/script.h"
 
 #ifdef VOLTRIM_HAVE_SDL
+#include <filesystem>
 #include <stdexcept>
 
-#include "platform/script/recorder.h"
 #include "platform/sdl/window_backend.h"
 #endif
 
@@ -35,9 +36,19 @@ int fail(const std::string& message) {
     return usage_error;
 }
 
+#ifdef VOLTRIM_HAVE_SDL
+// Whether two names are one file (the same name, links to it, another way to it).
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec);
+}
+#endif
+
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.
+// `recorder`: the recording the backend writes, if any.
 std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
+                                                 platform::script::Recorder*& recorder,
                                                  std::string& error) {
     platform::script::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
@@ -51,13 +62,18 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
     }
     if (o.headless) {
         return std::make_unique<platform::headless::HeadlessBackend>(
-            machine, script ? std::move(*script) : Script{}, repeat);
+            machine, script ? std::move(*script) : Script{}, repeat, o.time_limit);
     }
 #ifdef VOLTRIM_HAVE_SDL
-    platform::LiveSession session{std::move(script), repeat, nullptr};
+    if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
+        error = "--record " + o.record + " would write over the script it plays";
+        return nullptr;
+    }
+    platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};
     try {
         if (!o.record.empty()) {
             session.recorder = std::make_unique<platform::script::Recorder>(o.record);
+            recorder = session.recorder.get();
         }
     } catch (const std::runtime_error& e) {
         error = e.what();
@@ -72,6 +88,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
     }
 #else
     (void)machine;
+    (void)recorder;
     error = "this build has no window; run with --headless --script FILE";
     return nullptr;
 #endif
@@ -106,14 +123,18 @@ int main(int argc, char** argv) {
     machine.state_json = game_state_json;
 
     std::string error;
-    std::unique_ptr<platform::Backend> backend = make_backend(machine, options, error);
+    platform::script::Recorder* recorder = nullptr;
+    std::unique_ptr<platform::Backend> backend = make_backend(machine, options, recorder, error);
     if (!backend) return fail(error);
     machine.attach(*backend);
 
+    int status = 0;
     try {
         voltrim_main();
     } catch (const platform::RunEnded& ended) {
-        return ended.status;
+        status = ended.status;
     }
-    return 0;
+    // A session whose recording was lost fails, though the game itself ended well.
+    if (recorder && !recorder->close() && status == 0) status = 1;
+    return status;
 }

@@ -17,7 +17,8 @@ constexpr double longest_idle_ms = 100;
 LiveBackend::LiveBackend(Machine& machine, LiveSession session)
     : machine_(machine),
       host_(session.repeat),
-      recorder_(std::move(session.recorder)) {
+      recorder_(std::move(session.recorder)),
+      clock_(*this, session.time_limit) {
     if (session.script) {
         script_.emplace(machine, std::move(*session.script), session.repeat);
         script_->record_into(recorder_.get());
@@ -59,6 +60,10 @@ bool LiveBackend::run_over(uint64_t clock) {
     if (!script_ || !script_->run_over(clock)) return false;
     if (recorder_) recorder_->finish(clock);
     return true;
+}
+
+void LiveBackend::time_is_up(uint64_t clock) {
+    if (recorder_) recorder_->finish(clock);
 }
 
 std::optional<uint64_t> LiveBackend::next_input(uint64_t clock) {

@@ -32,6 +32,7 @@ struct LiveSession {
     std::optional<script::Script> script;       // played at the program's clock
     script::RepeatSettings repeat;              // the keyboard's repeat, the person's and the script's
     std::unique_ptr<script::Recorder> recorder; // --record
+    std::optional<uint32_t> time_limit;         // --time-limit, on the program's clock
 };
 
 class LiveBackend : public Backend, private InputSource {
@@ -64,6 +65,7 @@ private:
     bool run_over(uint64_t clock) override;
     std::optional<uint64_t> next_input(uint64_t clock) override;
     bool hand_over_until(uint64_t t) override;
+    void time_is_up(uint64_t clock) override;
 
     void pump();
     void idle();
@@ -73,7 +75,7 @@ private:
     HostInput host_;
     std::optional<script::ScriptPlayer> script_;
     std::unique_ptr<script::Recorder> recorder_;
-    ProgramClock clock_{*this};
+    ProgramClock clock_;
     uint64_t looked_at_ = 0;  // the clock at the last hand-over
     double moved_at_ = 0;     // the real time the clock last moved
 };

@@ -1,6 +1,7 @@
 #include "platform/program_clock.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace platform {
 namespace {
@@ -14,6 +15,18 @@ constexpr unsigned spin_limit = 1000;
 bool ProgramClock::begin() {
     if (source_.run_over(clock_)) throw RunEnded{0};
     return ++idle_points_ > spin_limit;
+}
+
+void ProgramClock::move_to(uint64_t t) {
+    if (limit_ && t > *limit_) {
+        // What is due by the limit still happens: a dump at the limit is written.
+        clock_ = *limit_;
+        source_.hand_over_until(clock_);
+        source_.time_is_up(clock_);
+        std::fprintf(stderr, "voltrim: the run reached its time limit of %u ms\n", *limit_);
+        throw RunEnded{time_limit_status};
+    }
+    clock_ = t;
 }
 
 void ProgramClock::progress() {
@@ -30,7 +43,7 @@ bool ProgramClock::hand_over_due() {
 bool ProgramClock::jump() {
     std::optional<uint64_t> next = source_.next_input(clock_);
     if (!next) return false;
-    clock_ = std::max(clock_, *next);
+    move_to(std::max(clock_, *next));
     source_.hand_over_until(clock_);
     progress();
     return true;
@@ -39,7 +52,7 @@ bool ProgramClock::jump() {
 bool ProgramClock::wait(uint32_t ms) {
     const bool spinning = begin();
     if (ms > 0) {
-        clock_ += ms;
+        move_to(clock_ + ms);
         progress();
     }
     if (!hand_over_due() && spinning) return jump();

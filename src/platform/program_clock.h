@@ -10,6 +10,10 @@
 // not idling). Far more input points in a row than any loop of the game makes between two waits,
 // with no progress, and any input point jumps as a blocking read would: an unforeseen loop cannot
 // hang a run.
+//
+// A run may have a time limit on this clock (--time-limit): a wait or a jump that would take the
+// clock past it moves the clock to the limit, hands over what is due by then and ends the run with
+// time_limit_status.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -18,6 +22,9 @@
 #include "platform/backend.h"
 
 namespace platform {
+
+// The exit status of a run ended by its time limit.
+constexpr int time_limit_status = 3;
 
 // What brings the input: a script, a person at a window, or both.
 class InputSource {
@@ -29,11 +36,15 @@ public:
     virtual std::optional<uint64_t> next_input(uint64_t clock) = 0;
     // Hands over, in order, everything due at or before `t`; whether anything was.
     virtual bool hand_over_until(uint64_t t) = 0;
+    // The run ends at `clock`, its time limit, right after this.
+    virtual void time_is_up(uint64_t /*clock*/) {}
 };
 
 class ProgramClock {
 public:
-    explicit ProgramClock(InputSource& source) : source_(source) {}
+    // `time_limit`: ms of this clock the run may last (none: no limit).
+    explicit ProgramClock(InputSource& source, std::optional<uint32_t> time_limit = std::nullopt)
+        : source_(source), limit_(time_limit) {}
 
     // Each call is one input point. False where the clock had to jump but no input is known yet:
     // the program idles until something comes (the backend waits for it, or ends the run when
@@ -50,8 +61,10 @@ private:
     bool hand_over_due();
     bool jump();
     void progress();
+    void move_to(uint64_t t);
 
     InputSource& source_;
+    std::optional<uint32_t> limit_;
     uint64_t clock_ = 0;
     std::array<bool, 3> armed_{};  // per kind of poll: the last one found nothing, no wait since
     unsigned idle_points_ = 0;     // input points in a row with no progress

@@ -1,13 +1,21 @@
 // voltrim-level: pictures, checks and solutions of level files.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/data_dirs.h"
 #include "platform/machine.h"
+#include "platform/unique_fd.h"
 #include "tools/tools.h"
 
 namespace {
@@ -17,6 +25,7 @@ const char usage[] =
     "       voltrim-level check FILE\n"
     "       voltrim-level solve FILE [--max-frames N] [--out SCRIPT] [--no-fall] [--enter-at X]\n"
     "                                [--max-states N] [--polish N] [--exhaustive] [--via-fall]\n"
+    "       voltrim-level --help | --version\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
     "check   lists what is wrong with a level, or says it is clean with its start, exits, keys and\n"
@@ -37,13 +46,65 @@ bool number(const char* text, long& out, long lo, long hi) {
     return true;
 }
 
-int fail_usage() {
-    std::fputs(usage, stderr);
+// A command line that cannot be used: what is wrong with it, then where the options are.
+int bad_usage(const std::string& what) {
+    std::fprintf(stderr, "voltrim-level: %s\nTry 'voltrim-level --help'.\n", what.c_str());
     return 2;
 }
 
+// The usage lines of one command, the one list of its options: an option alone in its brackets
+// ("[--editor]") stands by itself, one followed by a word ("[--scale N]") takes a value that the
+// word names.
+std::string_view synopsis(std::string_view command) {
+    const std::string_view text = usage;
+    const std::size_t start = text.find("voltrim-level " + std::string(command) + " ");
+    const std::size_t end =
+        std::min(text.find("\n       voltrim-level ", start), text.find("\n\n", start));
+    return text.substr(start, end - start);
+}
+
+// The word that names an option's value ("N"), "" for an option without one, nothing when the
+// command has no such option.
+std::optional<std::string> value_name(std::string_view command, std::string_view option) {
+    const std::string_view lines = synopsis(command);
+    const std::string open = "[" + std::string(option);
+    for (std::size_t at = lines.find(open); at != std::string_view::npos;
+         at = lines.find(open, at + 1)) {
+        const std::size_t after = at + open.size();
+        if (lines[after] == ']') return "";
+        if (lines[after] == ' ') {
+            return std::string(lines.substr(after + 1, lines.find(']', after) - after - 1));
+        }
+    }
+    return std::nullopt;
+}
+
+// args[i], a word the command did not take: says which word and why.
+int bad_argument(std::string_view command, const std::vector<std::string>& args, std::size_t i) {
+    const std::string& word = args[i];
+    if (!word.starts_with("-")) return bad_usage("unexpected argument '" + word + "'");
+    const std::optional<std::string> value = value_name(command, word);
+    if (!value || value->empty()) {
+        return bad_usage("unknown option '" + word + "' for " + std::string(command));
+    }
+    if (i + 1 == args.size()) return bad_usage(word + " needs " + *value);
+    return bad_usage(word + ": bad " + *value + " '" + args[i + 1] + "'");
+}
+
+// Whether `path` can be written, found before a search that may take minutes: nothing is left
+// behind, and a file that is there keeps its bytes until the way is written.
+std::optional<std::string> cannot_write(const std::string& path) {
+    constexpr int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC;
+    if (platform::UniqueFd made{::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666)}) {
+        ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    if (errno == EEXIST && platform::UniqueFd(::open(path.c_str(), flags))) return std::nullopt;
+    return std::strerror(errno);
+}
+
 int render(const std::vector<std::string>& args) {
-    if (args.size() < 2) return fail_usage();
+    if (args.size() < 2) return bad_usage("render needs FILE and OUT.png");
     tools::RenderOptions options;
     for (std::size_t i = 2; i < args.size(); ++i) {
         long n;
@@ -53,7 +114,7 @@ int render(const std::vector<std::string>& args) {
             options.scale = static_cast<int>(n);
             ++i;
         } else {
-            return fail_usage();
+            return bad_argument("render", args, i);
         }
     }
     if (!tools::render_level(args[0], args[1], options)) {
@@ -64,7 +125,8 @@ int render(const std::vector<std::string>& args) {
 }
 
 int check(const std::vector<std::string>& args) {
-    if (args.size() != 1) return fail_usage();
+    if (args.empty()) return bad_usage("check needs FILE");
+    if (args.size() > 1) return bad_argument("check", args, 1);
     auto result = tools::check_level(args[0]);
     if (!result) {
         std::fprintf(stderr, "voltrim-level: cannot read %s\n", args[0].c_str());
@@ -77,7 +139,7 @@ int check(const std::vector<std::string>& args) {
 }
 
 int solve(const std::vector<std::string>& args) {
-    if (args.empty()) return fail_usage();
+    if (args.empty()) return bad_usage("solve needs FILE");
     tools::SolveOptions options;
     std::string out;
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -104,7 +166,7 @@ int solve(const std::vector<std::string>& args) {
             options.enter_falling_at = static_cast<float>(n);
             ++i;
         } else {
-            return fail_usage();
+            return bad_argument("solve", args, i);
         }
     }
     std::optional<tools::ScriptRoute> route;
@@ -113,6 +175,12 @@ int solve(const std::vector<std::string>& args) {
                      "voltrim-level: a script can open level1.lvd ... level9.lvd by password, or a "
                      "NAME.lvx of at most 8 characters through \"Load external level\"\n");
         return 2;
+    }
+    if (!out.empty()) {
+        if (std::optional<std::string> why = cannot_write(out)) {
+            std::fprintf(stderr, "voltrim-level: cannot write %s: %s\n", out.c_str(), why->c_str());
+            return 2;
+        }
     }
     tools::Solution s = tools::solve_level(args[0], options);
     if (!s.found && s.states == 0) {
@@ -145,7 +213,7 @@ int solve(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return fail_usage();
+    if (argc < 2) return bad_usage("missing command: render, check or solve");
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     platform::pc().files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
@@ -156,5 +224,9 @@ int main(int argc, char** argv) {
         std::fputs(usage, stdout);
         return 0;
     }
-    return fail_usage();
+    if (command == "--version") {
+        std::puts("voltrim-level " VOLTRIM_VERSION);
+        return 0;
+    }
+    return bad_usage("unknown command '" + command + "': render, check or solve");
 }

@@ -13,7 +13,7 @@ std::variant<Options, OptionsError> parse(std::vector<std::string_view> args) {
 
 TEST(HeadlessOptions, EveryOption) {
     auto r = parse({"--headless", "--script", "s.txt", "--no-mouse", "--repeat", "250", "33",
-                    "--version", "--help"});
+                    "--time-limit", "4294967295", "--version", "--help"});
     ASSERT_TRUE(std::holds_alternative<Options>(r));
     const Options& o = std::get<Options>(r);
     EXPECT_TRUE(o.headless);
@@ -21,6 +21,7 @@ TEST(HeadlessOptions, EveryOption) {
     EXPECT_TRUE(o.no_mouse);
     EXPECT_EQ(o.repeat_delay, 250u);
     EXPECT_EQ(o.repeat_interval, 33u);
+    EXPECT_EQ(o.time_limit, 4294967295u);
     EXPECT_TRUE(o.version);
     EXPECT_TRUE(o.help);
 
@@ -44,6 +45,7 @@ TEST(HeadlessOptions, Defaults) {
     EXPECT_EQ(o.scale, 0);
     EXPECT_EQ(o.repeat_delay, 500u);
     EXPECT_EQ(o.repeat_interval, 92u);
+    EXPECT_FALSE(o.time_limit);
 }
 
 TEST(HeadlessOptions, Errors) {
@@ -63,6 +65,16 @@ TEST(HeadlessOptions, Errors) {
         {{"level1.lvd"}, "unexpected argument 'level1.lvd'"},
         {{"--headless", "--record", "r.txt"},
          "--record records a session in the window; it cannot run headless"},
+        // An empty name is no name: it would name no file, or the current folder.
+        {{"--headless", "--script", ""}, "--script needs a file name"},
+        {{"--record", ""}, "--record needs a file name"},
+        {{"--headless"},
+         "--headless needs --script FILE: a run without a window takes its input from a script"},
+        {{"--time-limit"}, "--time-limit needs a number (time limit in ms)"},
+        {{"--time-limit", "0"}, "--time-limit: bad time limit in ms '0' (1 to 4294967295)"},
+        {{"--time-limit", "4294967296"},
+         "--time-limit: bad time limit in ms '4294967296' (1 to 4294967295)"},
+        {{"--time-limit", "5s"}, "--time-limit: bad time limit in ms '5s' (1 to 4294967295)"},
     };
     for (const Case& c : cases) {
         auto r = parse(c.args);
@@ -75,7 +87,8 @@ TEST(HeadlessOptions, HelpListsEveryOption) {
     std::string text = usage();
     for (const char* option : {"--headless", "--script FILE", "--no-mouse", "--record FILE",
                                "--fullscreen", "--scale N", "--integer",
-                               "--repeat DELAY INTERVAL", "--help", "--version"}) {
+                               "--repeat DELAY INTERVAL", "--time-limit MS", "--help",
+                               "--version", "3 when the run reached --time-limit"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;
     }
 }

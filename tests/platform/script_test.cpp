@@ -1,8 +1,15 @@
 // The script reader: what each kind of line becomes, and the one message a bad line gives.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+
+#include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "platform/script/recorder.h"
@@ -141,35 +148,131 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"repeat 500 0\n", 1, "the repeat interval must be at least 1 ms"},
         BadLine{"type\n", 1, "missing text to type"},
         BadLine{"type \n", 1, "missing text to type"},
-        BadLine{"type caf\xc3\xa9\n", 1, "cannot type the character C3h"}));
+        BadLine{"type caf\xc3\xa9\n", 1, "cannot type the character C3h"},
+        // What a message quotes cannot drive the terminal.
+        BadLine{"tap \x1b[31mRED\n", 1, "unknown key '\\x1B[31mRED'"},
+        BadLine{"caf\xc3\xa9 a\n", 1, "unknown command 'caf\\xC3\\xA9'"},
+        BadLine{"mouse 1 \\7\n", 1, "bad number '\\\\7'"},
+        // A byte order mark counts only at the very start of the text.
+        BadLine{"tap a\n\xef\xbb\xbftap b\n", 2, "unknown command '\\xEF\\xBB\\xBFtap'"}));
+
+TEST(HeadlessScript, AByteOrderMarkStartsTheTextAsNothing) {
+    Script s = read_ok("\xef\xbb\xbftap a\n");
+    ASSERT_EQ(s.lines.size(), 1u);
+    EXPECT_EQ(s.lines[0].command, Command::tap);
+    EXPECT_EQ(s.lines[0].number, 1);
+}
+
+TEST(HeadlessScript, AMessageQuotesOnlyTheStartOfALongWord) {
+    const std::string word(1 << 20, 'x');
+    auto result = read_script("wait 10\npress " + word + "\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(result));
+    EXPECT_EQ(std::get<ScriptError>(result).message,
+              "unknown key '" + std::string(48, 'x') + "...'");
+    // A word of exactly the length shown is shown whole.
+    EXPECT_EQ(quote(std::string(48, 'y')), "'" + std::string(48, 'y') + "'");
+}
 
 }  // namespace
 
 namespace {
 
-// A script or a recording that cannot be used is refused with the reason before anything runs.
+// A script that cannot be used is refused with the reason before anything runs.
 TEST(ScriptFiles, AFileThatCannotBeUsedIsRefusedWithTheReason) {
     vtest::ScratchDir dir;
     vtest::write_file("s.txt", "wait 20\npress nokey\n");
+    std::filesystem::create_directory("folder");
+    ASSERT_EQ(::mkfifo("pipe", 0600), 0);  // read, it would wait for a writer
+    // Files of the largest size taken and one byte more, all zero bytes, with no disk space used.
+    for (auto [name, size] : {std::pair{"max.txt", max_script_bytes},
+                              std::pair{"big.txt", max_script_bytes + 1}}) {
+        vtest::write_file(name, "");
+        std::filesystem::resize_file(name, size);
+    }
+    std::string zeros;
+    for (int i = 0; i < 48; ++i) zeros += "\\x00";
     const struct {
         const char* path;
-        const char* reason;
+        std::string reason;
     } scripts[] = {
         {"s.txt", "s.txt:2: unknown key 'nokey'"},
-        {"missing.txt", "cannot read the script missing.txt"},
+        {"missing.txt", "cannot read the script missing.txt: No such file or directory"},
+        {"folder", "the script folder is a folder, not a file"},
+        {"pipe", "the script pipe is not a regular file"},
+        {"/dev/zero", "the script /dev/zero is not a regular file"},
+        {"big.txt", "the script big.txt is larger than 32 MB"},
+        // Taken: its one line is one word of zero bytes.
+        {"max.txt", "max.txt:1: unknown command '" + zeros + "...'"},
     };
     for (const auto& c : scripts) {
         auto loaded = load_script(c.path);
         ASSERT_TRUE(std::holds_alternative<std::string>(loaded)) << c.path;
         EXPECT_EQ(std::get<std::string>(loaded), c.reason);
     }
+}
+
+// A recording that cannot be made is refused before the session; one whose file fails later
+// stops with one message and leaves only whole lines, which replay.
+TEST(Recordings, AFileThatCannotBeMadeIsRefused) {
+    vtest::ScratchDir dir;
     try {
         Recorder recorder("no/such/dir/rec.txt");
         ADD_FAILURE() << "a recording into a missing folder was opened";
     } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("cannot write no/such/dir/rec.txt"), std::string::npos)
-            << e.what();
+        EXPECT_EQ(std::string(e.what()),
+                  "cannot write no/such/dir/rec.txt: No such file or directory");
     }
+}
+
+// Records mouse moves into `path` until the file has failed, then a few more; the messages on
+// stderr.
+std::string record_until_it_fails(const char* path) {
+    testing::internal::CaptureStderr();
+    Recorder recorder(path);
+    Input move;
+    move.kind = Input::Kind::move;
+    for (int i = 0; i < 100; ++i) {
+        move.x = 100 + i;
+        recorder.record(10 * i, move);
+    }
+    recorder.finish(2000);
+    EXPECT_FALSE(recorder.close());
+    EXPECT_FALSE(recorder.close());  // the failure stays, told once
+    return testing::internal::GetCapturedStderr();
+}
+
+TEST(Recordings, AFullDeviceStopsTheRecording) {
+    EXPECT_EQ(record_until_it_fails("/dev/full"),
+              "voltrim: cannot write the recording /dev/full (No space left on device); it stops at "
+              "its last whole line\n");
+}
+
+TEST(Recordings, AFileThatReachesItsSizeLimitEndsAtAWholeLine) {
+    vtest::ScratchDir dir;
+    // The system's file size limit makes a write stop in the middle of a line, as a full disk does.
+    constexpr rlim_t limit = 100;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto* signal_before = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = before;
+    small.rlim_cur = limit;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string messages = record_until_it_fails("rec.txt");
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, signal_before);
+
+    EXPECT_EQ(messages,
+              "voltrim: cannot write the recording rec.txt (File too large); it stops at its last "
+              "whole line\n");
+    const std::string text = vtest::read_file("rec.txt");
+    EXPECT_GT(text.size(), limit - 16);  // every whole line that fitted
+    EXPECT_LE(text.size(), limit);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.substr(0, 36), "# recorded in the window\nrepeat off\n");
+    Script replay = read_ok(text);
+    ASSERT_FALSE(replay.lines.empty());
+    EXPECT_EQ(replay.lines.back().x, 100 + static_cast<int>(replay.lines.size()) - 2);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // that the run ends where the program would idle with nothing left to come.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "platform/backend.h"
 #include "platform/program_clock.h"
@@ -14,7 +15,8 @@ namespace platform::headless {
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(Machine& machine, script::Script script, script::RepeatSettings repeat = {});
+    HeadlessBackend(Machine& machine, script::Script script, script::RepeatSettings repeat = {},
+                    std::optional<uint32_t> time_limit = std::nullopt);
 
     void wait(uint32_t ms) override { go_on(clock_.wait(ms)); }
     void poll(InputPoint point) override;
@@ -29,7 +31,7 @@ private:
 
     Machine& machine_;
     script::ScriptPlayer player_;
-    ProgramClock clock_{player_};
+    ProgramClock clock_;
 };
 
 }  // namespace platform::headless

@@ -63,7 +63,7 @@ void hand_over(Machine& machine, const Input& in) {
     case Input::Kind::dump:
         if (!write_dump(machine, in.dump, in.file)) {
             std::fprintf(stderr, "voltrim: script line %d: cannot write %s\n", in.line,
-                         in.file.c_str());
+                         printable(in.file).c_str());
             throw RunEnded{1};
         }
         break;

@@ -1,6 +1,10 @@
 #include "platform/script/recorder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -20,7 +24,8 @@ const char* dump_name(Command what) {
 
 }  // namespace
 
-Recorder::Recorder(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {
+Recorder::Recorder(const std::string& path)
+    : path_(path), file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
     if (!file_) {
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
     }
@@ -28,8 +33,6 @@ Recorder::Recorder(const std::string& path) : file_(std::fopen(path.c_str(), "w"
     // Every repeat the keyboard sent is a line of its own.
     line("repeat off");
 }
-
-Recorder::~Recorder() { std::fclose(file_); }
 
 void Recorder::record(uint64_t at, const Input& input) {
     advance_to(at);
@@ -61,11 +64,37 @@ void Recorder::advance_to(uint64_t at) {
     }
 }
 
+bool Recorder::close() {
+    if (file_ && !file_.close()) stop(errno);
+    return !failed_;
+}
+
 void Recorder::line(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), file_);
-    std::fputc('\n', file_);
-    // A session can end by a crash or a kill; what was played so far stays replayable.
-    std::fflush(file_);
+    if (!file_) return;
+    std::string bytes(text);
+    bytes += '\n';
+    // Written at once, with no buffer in between: a session can end by a crash or a kill, and
+    // what was played so far stays replayable.
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = ::write(file_.get(), bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return stop(n < 0 ? errno : ENOSPC);
+        done += static_cast<std::size_t>(n);
+    }
+    whole_ += bytes.size();
+}
+
+void Recorder::stop(int error) {
+    std::fprintf(stderr,
+                 "voltrim: cannot write the recording %s (%s); it stops at its last whole line\n",
+                 path_.c_str(), std::strerror(error));
+    failed_ = true;
+    if (file_) {
+        // A line cut short would fail to replay. A device such as /dev/full cannot be cut, but then
+        // nothing of the line reached it either.
+        [[maybe_unused]] const int cut = ::ftruncate(file_.get(), static_cast<off_t>(whole_));
+        file_.close();
+    }
 }
 
 }  // namespace platform::script

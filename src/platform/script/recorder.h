@@ -1,13 +1,18 @@
 // --record: the input handed over to the program, written as a script, so that a replay hands the
 // same input over at the same input points. The times are the program's own (program_clock.h), and
 // the keyboard's repeats are written out one by one under `repeat off`.
+//
+// Each line goes to the file as soon as it is made, so that a crash or a kill keeps what was
+// played. A line that cannot be written (a full disk, a removed medium) stops the recording there
+// with a message on stderr, and the file is cut back to its last whole line, which a replay can
+// still use; the session itself goes on.
 #pragma once
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "platform/script/input.h"
+#include "platform/unique_fd.h"
 
 namespace platform::script {
 
@@ -15,20 +20,24 @@ class Recorder {
 public:
     // Throws std::runtime_error when the file cannot be made.
     explicit Recorder(const std::string& path);
-    ~Recorder();
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
 
     // One input as handed over at `at` ms of the program's time (never earlier than the last).
     void record(uint64_t at, const Input& input);
     // The run ended at `at`: the trailing wait brings a replay to the same point.
     void finish(uint64_t at);
+    // Closes the file; false when the recording stopped early or the close failed (each with its
+    // message on stderr).
+    bool close();
 
 private:
     void advance_to(uint64_t at);
     void line(std::string_view text);
+    void stop(int error);
 
-    std::FILE* file_ = nullptr;
+    std::string path_;
+    UniqueFd file_;
+    uint64_t whole_ = 0;    // bytes of the whole lines in the file
+    bool failed_ = false;
     uint64_t written_ = 0;  // the schedule time the file has reached
 };
 

@@ -1,12 +1,19 @@
 // The script reader: one pass over the lines, every word checked, nothing run.
 #include "platform/script/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 #include <limits>
 #include <optional>
+
+#include "platform/unique_fd.h"
 
 namespace platform::script {
 namespace {
@@ -25,8 +32,6 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
-std::string quoted(std::string_view word) { return "'" + std::string(word) + "'"; }
-
 // Thrown inside the reader only; read_script turns it into a ScriptError with the line number.
 struct Bad {
     std::string message;
@@ -37,7 +42,7 @@ T number(std::string_view word, T low, T high) {
     T value{};
     auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
     if (ec != std::errc() || end != word.data() + word.size() || value < low || value > high) {
-        throw Bad{"bad number " + quoted(word)};
+        throw Bad{"bad number " + quote(word)};
     }
     return value;
 }
@@ -48,7 +53,7 @@ uint32_t milliseconds(std::string_view word) {
 
 KeyCode key(std::string_view word) {
     std::optional<KeyCode> k = key_by_name(word);
-    if (!k) throw Bad{"unknown key " + quoted(word)};
+    if (!k) throw Bad{"unknown key " + quote(word)};
     return *k;
 }
 
@@ -70,7 +75,7 @@ std::vector<TypedKey> typed_keys(std::string_view text) {
 void expect_words(const std::vector<std::string_view>& words, std::size_t count,
                   const char* what) {
     if (words.size() < count + 1) throw Bad{std::string("missing ") + what};
-    if (words.size() > count + 1) throw Bad{"unexpected " + quoted(words[count + 1])};
+    if (words.size() > count + 1) throw Bad{"unexpected " + quote(words[count + 1])};
 }
 
 // The text of a `type` line: everything after the command and one blank.
@@ -122,10 +127,10 @@ ScriptLine parse_line(std::string_view line, const std::vector<std::string_view>
         } else if (b == "middle") {
             out.button = 4;
         } else {
-            throw Bad{"bad button " + quoted(b) + " (left, right or middle)"};
+            throw Bad{"bad button " + quote(b) + " (left, right or middle)"};
         }
         if (state != "down" && state != "up") {
-            throw Bad{"bad button state " + quoted(state) + " (down or up)"};
+            throw Bad{"bad button state " + quote(state) + " (down or up)"};
         }
         out.down = state == "down";
     } else if (cmd == "shot" || cmd == "text" || cmd == "state") {
@@ -133,16 +138,38 @@ ScriptLine parse_line(std::string_view line, const std::vector<std::string_view>
         expect_words(words, 1, "file name");
         out.file = std::string(words[1]);
     } else {
-        throw Bad{"unknown command " + quoted(cmd)};
+        throw Bad{"unknown command " + quote(cmd)};
     }
     return out;
 }
 
 }  // namespace
 
+std::string printable(std::string_view word) {
+    // Enough to recognise the word; a whole line of junk would flood the terminal.
+    constexpr std::size_t shown = 48;
+    std::string out;
+    for (std::size_t i = 0; i < word.size() && i < shown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(word[i]);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char code[8];
+            std::snprintf(code, sizeof code, c == '\\' ? "\\\\" : "\\x%02X", c);
+            out += code;
+        }
+    }
+    if (word.size() > shown) out += "...";
+    return out;
+}
+
+std::string quote(std::string_view word) { return "'" + printable(word) + "'"; }
+
 std::variant<Script, ScriptError> read_script(std::string_view text) {
     Script script;
     int number = 0;
+    // A byte order mark, as some editors put at the start of a UTF-8 file.
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
     while (!text.empty()) {
         std::size_t nl = text.find('\n');
         std::string_view line = text.substr(0, nl);
@@ -170,11 +197,35 @@ std::variant<Script, ScriptError> read_script(std::string_view text) {
 }
 
 std::variant<Script, std::string> load_script(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return "cannot read the script " + path;
-    std::ostringstream text;
-    text << in.rdbuf();
-    auto read = read_script(text.str());
+    const std::string what = "the script " + path;
+    // Opened without waiting: a named pipe would otherwise hold the start until someone writes.
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (!fd || ::fstat(fd.get(), &st) != 0) {
+        return "cannot read " + what + ": " + std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) return what + " is a folder, not a file";
+    if (!S_ISREG(st.st_mode)) return what + " is not a regular file";
+    const auto too_big = [&] {
+        return what + " is larger than " + std::to_string(max_script_bytes >> 20) + " MB";
+    };
+    if (static_cast<uint64_t>(st.st_size) > max_script_bytes) return too_big();
+    // Read up to one byte past the limit, in case the file grew since it was looked at.
+    std::string text(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    std::size_t got = 0;
+    for (;;) {
+        if (got == text.size()) {
+            if (text.size() > max_script_bytes) return too_big();
+            text.resize(std::min<std::size_t>(text.size() * 2, max_script_bytes + 1));
+        }
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return "cannot read " + what + ": " + std::strerror(errno);
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    auto read = read_script(text);
     if (auto* error = std::get_if<ScriptError>(&read)) {
         return path + ":" + std::to_string(error->line) + ": " + error->message;
     }

@@ -42,10 +42,22 @@ struct ScriptError {
     std::string message;
 };
 
+// A byte order mark at the start of the text is skipped, as a UTF-8 editor may write one.
 std::variant<Script, ScriptError> read_script(std::string_view text);
 
+// A word of a script as a message shows it: its first few dozen bytes only ("..." when there are
+// more), every byte that is not printable ASCII as \xHH and a backslash as \\, so that no message
+// floods or drives the terminal. quote() puts it in single quotes.
+std::string printable(std::string_view word);
+std::string quote(std::string_view word);
+
+// The largest script a run takes: far more than any session writes (a 200,000-frame game records
+// a few megabytes), far less than a run can hold.
+constexpr uint64_t max_script_bytes = uint64_t{32} << 20;
+
 // The script in a file, read and checked in full before the program starts; or what is wrong
-// with it, as one line ("FILE:LINE: what", or that the file cannot be read).
+// with it, as one line ("FILE:LINE: what", or that the file cannot be read, is not a regular
+// file or is larger than max_script_bytes).
 std::variant<Script, std::string> load_script(const std::string& path);
 
 }  // namespace platform::script
