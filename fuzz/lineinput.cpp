@@ -7,10 +7,12 @@
 // Input: byte 0 chooses the reader and the mode, byte 1 the buffer's maximum or size, the rest
 // are keystrokes (see keystrokes()).
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz_support.h"
 #include "game/game.h"
+#include "level/level.h"
 #include "input/console.h"
 #include "video/graph.h"
 
@@ -95,12 +97,15 @@ void stdin_line(uint8_t size) {
     for (std::size_t i = n + 1; i < size; i++) fuzz::check(buf.at(i) == unwritten, "the read wrote past the line");
 }
 
-// The external level's prompt: at most eight characters and ".lvx" in the 13-byte buffer.
+// The external level's prompt: at most eight characters and ".lvx" in the 13-byte buffer, or no
+// name at all where the typed one was refused (empty, hidden, or with a path in it).
 void external_name() {
     external_level();
     const std::size_t n = strnlen(extrnfilename, sizeof extrnfilename);
     fuzz::check(n < sizeof extrnfilename, "the file name is not terminated in its buffer");
+    if (n == 0) return;
     fuzz::check(n >= 4 && std::strcmp(extrnfilename + n - 4, ".lvx") == 0, "the file name lacks .lvx");
+    fuzz::check(plainname(std::string(extrnfilename, n - 4).c_str()), "a refused name was kept");
 }
 
 // The main menu's password prompt: four characters at most, then the three zeros of the moved
