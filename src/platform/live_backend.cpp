@@ -24,9 +24,16 @@ LiveBackend::LiveBackend(Machine& machine, LiveSession session)
     }
 }
 
+// The editor waits 5 ms two hundred times a second: each wait sleeps once, through the host's
+// events, and takes them at its end, still in time for the input point the wait is. (A key
+// pressed meanwhile therefore starts its repeat from there, at most one wait late.)
 void LiveBackend::wait(uint32_t ms) {
     const double deadline = real_ms() + ms;
-    for (pump(); real_ms() < deadline; pump()) idle_until(deadline);
+    pump();
+    do {
+        sleep_until(deadline);
+        pump();
+    } while (real_ms() < deadline);
     clock_.wait(ms);
 }
 

@@ -56,6 +56,10 @@ protected:
     // Shows what is due and sleeps until `real` ms, or until the host has an event or the backend
     // has something else to do (a cursor blink, a repeat of a held key) before then.
     virtual void idle_until(double real) = 0;
+    // The same within a wait: the host's events do not wake it, since what arrives during a wait
+    // is handed over at its end anyway; it sleeps until `real`, or until the backend has something
+    // to show or to look at before then.
+    virtual void sleep_until(double real) = 0;
 
     // The person closed the window: the run ends here, and so does its recording.
     [[noreturn]] void end_run();

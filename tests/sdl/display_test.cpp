@@ -22,6 +22,8 @@ using platform::Video;
 using platform::sdl::Display;
 using platform::sdl::DisplayOptions;
 
+const DisplayOptions start_size{false, 2, false};  // 640 x 480
+
 // Ten-pixel blocks in the default palette's colours 1 ... 6 by block row and column.
 void draw_blocks(Machine& m) {
     m.set_mode(Video::graphics_mode);
@@ -76,7 +78,7 @@ protected:
 };
 
 TEST_F(DisplayTest, TheSurfaceShowsTheScreenAtFourToThreeWithBlackBars) {
-    Display display(DisplayOptions{});
+    Display display(start_size);
     EXPECT_STREQ(display.renderer_name(), "surface");
     SDL_SetWindowSize(window(), 800, 480);
     SDL_PumpEvents();
@@ -88,7 +90,7 @@ TEST_F(DisplayTest, TheSurfaceShowsTheScreenAtFourToThreeWithBlackBars) {
 TEST_F(DisplayTest, ANamedRendererShowsTheSamePictureInOneStepOrTwo) {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     for (const bool integer : {false, true}) {
-        Display display(DisplayOptions{false, 0, integer});
+        Display display(DisplayOptions{false, 2, integer});
         EXPECT_STREQ(display.renderer_name(), "software");
         draw_blocks(machine());
         display.show(machine().video, machine().console, false);
@@ -108,7 +110,7 @@ TEST_F(DisplayTest, ANamedRendererShowsTheSamePictureInOneStepOrTwo) {
 }
 
 TEST_F(DisplayTest, EachModeSwitchDrawsTheScreenAnew) {
-    Display display(DisplayOptions{});
+    Display display(start_size);
     const SDL_Color black{0, 0, 0, 255};
     machine().set_mode(Video::text_mode);  // blank: black all over
     display.show(machine().video, machine().console, false);
@@ -169,7 +171,7 @@ TEST_F(DisplayTest, OnlyWhatChangedIsDrawnAgain) {
     };
     for (const RedrawCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Display display(DisplayOptions{});
+        Display display(start_size);
         c.screen(machine());
         display.show(machine().video, machine().console, false);
         SDL_Surface* s = SDL_GetWindowSurface(window());

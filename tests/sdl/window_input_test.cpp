@@ -31,7 +31,7 @@ TEST_F(WindowInput, HostKeysReachInterrupt9AsSetOneBytes) {
         {"esc", SDL_SCANCODE_ESCAPE, {0x01}, {0x81}},
         {"a", SDL_SCANCODE_A, {0x1E}, {0x9E}},
         {"right ctrl", SDL_SCANCODE_RCTRL, {0xE0, 0x1D}, {0xE0, 0x9D}},
-        {"f12", SDL_SCANCODE_F12, {0x58}, {0xD8}},
+        {"f11", SDL_SCANCODE_F11, {0x57}, {0xD7}},
     };
     open();
     log_bytes();
@@ -58,7 +58,7 @@ TEST_F(WindowInput, TheSystemHandlerFillsTheBiosBuffer) {
 TEST_F(WindowInput, HostRepeatIsIgnoredAndTheKeyboardRepeatsByItself) {
     platform::LiveSession session;
     session.repeat = {true, 30, 10};
-    open({}, std::move(session));
+    open(vtest::test_window, std::move(session));
     log_bytes();
     key(SDL_SCANCODE_A, true);
     key(SDL_SCANCODE_A, true, KMOD_NONE, 1);  // the host's repeat
@@ -85,6 +85,22 @@ TEST_F(WindowInput, AltEnterIsTheWindowsOwn) {
     key(SDL_SCANCODE_RETURN, true);  // Enter alone is the game's again
     backend().wait(1);
     EXPECT_EQ(take_bytes(), (Bytes{0x38, 0xB8, 0x1C}));
+}
+
+// The French layout's a is at the US q: the game reads an a, and the recording says so. The key
+// goes up as it went down, even when the layout changed in between.
+TEST_F(WindowInput, ALetterOfTheHostsLayoutReachesTheGameAndTheRecordingAsThatLetter) {
+    open(vtest::test_window, recording("rec.txt"));
+    key(SDL_SCANCODE_Q, true, KMOD_NONE, 0, 'a');
+    key(SDL_SCANCODE_Q, false, KMOD_NONE, 0, 'q');
+    backend().wait(1);
+    EXPECT_EQ(machine().keyboard.buffer(), (std::deque<uint16_t>{0x1E61}));
+    EXPECT_EQ(vtest::read_file("rec.txt"),
+              "# recorded in the window\n"
+              "repeat off\n"
+              "wait 1\n"
+              "press a\n"
+              "release a\n");
 }
 
 TEST_F(WindowInput, LosingTheFocusReleasesHeldKeys) {

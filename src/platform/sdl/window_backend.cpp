@@ -8,8 +8,9 @@
 // nothing new) sleeps on the events until the next thing due (a repeat, a blink of the cursor, the
 // next picture), so an idle menu costs almost no CPU and a key still wakes it at once. The screen
 // is presented only when it changed (or the cursor blinked), at most about 60 times a second.
-// Alt+Enter switches fullscreen and Print Screen saves the screen to a PNG, neither seen by the
-// PC, as on a PC, where Print Screen never reaches the keyboard buffer. Needs a display SDL can
+// Alt+Enter switches fullscreen and Print Screen or F12 saves the screen to a PNG, none of them
+// seen by the PC, as on a PC, where Print Screen never reaches the keyboard buffer and the BIOS
+// drops F12. Needs a display SDL can
 // open; the tests use SDL's offscreen driver.
 #include "platform/sdl/window_backend.h"
 
@@ -17,8 +18,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <map>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -98,6 +103,11 @@ private:
         }
     }
 
+    void sleep_until(double real) override {
+        present_if_due();
+        fine_sleep_until(std::min(real, next_wake(real_ms())));
+    }
+
     // Sleeps until an event arrives or `ms` (at least 1) pass; the event, if any, is taken.
     void sleep_on_events(int ms) {
         SDL_Event event;
@@ -123,6 +133,9 @@ private:
         if (cursor_blinks()) {
             at = std::min(at, (std::floor(now / blink_ms) + 1) * blink_ms);
         }
+        if (title_note_until_) {
+            at = std::min(at, *title_note_until_);
+        }
         if (screen_changed() && !dirty_) {
             at = std::min(at, last_present_ + present_gap_ms);
         }
@@ -140,6 +153,7 @@ private:
     }
 
     void present_if_due() {
+        clear_title_note();
         const double now = real_ms();
         if (!dirty_ && (!screen_changed() || now - last_present_ < present_gap_ms)) {
             return;
@@ -169,6 +183,7 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 gamepads_.release_all(host());
                 host().release_all();
+                pressed_.clear();
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
             } else {
@@ -184,9 +199,7 @@ private:
             break;
         case SDL_KEYUP:
             if (swallowed_.erase(event.key.keysym.scancode) == 0) {
-                if (auto key = pc_key(event.key.keysym.scancode)) {
-                    host().key_up(*key);
-                }
+                key_up(event.key.keysym);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -210,10 +223,11 @@ private:
             return;
         }
         const SDL_Scancode scancode = key.keysym.scancode;
-        if (scancode == SDL_SCANCODE_PRINTSCREEN) {
-            // The screen as it is shown, cursor and all; the key and its release stay here.
+        if (scancode == SDL_SCANCODE_PRINTSCREEN || scancode == SDL_SCANCODE_F12) {
+            // Desktops often take Print Screen for themselves; F12 does the same here, and the
+            // game never reads it. The key and its release stay here.
             swallowed_.insert(scancode);
-            save_screenshot(render_screen(machine().video, machine().console, cursor_on()));
+            screenshot();
             return;
         }
         if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
@@ -223,8 +237,41 @@ private:
             display_.toggle_fullscreen();
             return;
         }
-        if (auto pc = pc_key(scancode)) {
+        if (auto pc = pc_key(key.keysym)) {
+            pressed_[scancode] = *pc;
             host().key_down(*pc, now);
+        }
+    }
+
+    // A key goes up as the PC key it went down as, whatever the layout is by now.
+    void key_up(const SDL_Keysym& keysym) {
+        const auto down = pressed_.find(keysym.scancode);
+        const std::optional<KeyCode> pc =
+            down != pressed_.end() ? std::optional<KeyCode>(down->second) : pc_key(keysym);
+        if (down != pressed_.end()) {
+            pressed_.erase(down);
+        }
+        if (pc) {
+            host().key_up(*pc);
+        }
+    }
+
+    // The screen as it is shown, cursor and all, at the size it is shown; the title says where
+    // it went for a few seconds.
+    void screenshot() {
+        const Image screen = render_screen(machine().video, machine().console, cursor_on());
+        const Layout shown = display_.layout(screen.width, screen.height);
+        const Image shot = scale_for_screenshot(screen, screenshot_size(shown.picture.w));
+        const std::filesystem::path path = next_screenshot();
+        const bool saved = save_screenshot(path, shot);
+        display_.set_title((saved ? "saved " : "cannot write ") + path.string());
+        title_note_until_ = real_ms() + screenshot_note_ms;
+    }
+
+    void clear_title_note() {
+        if (title_note_until_ && real_ms() >= *title_note_until_) {
+            display_.set_title("");
+            title_note_until_.reset();
         }
     }
 
@@ -255,9 +302,11 @@ private:
     Gamepads gamepads_;
     Clock::time_point start_ = Clock::now();
 
-    std::set<SDL_Scancode> swallowed_;  // Alt+Enter and Print Screen: their releases too
+    std::map<SDL_Scancode, KeyCode> pressed_;  // the host keys down, as the PC keys they went down as
+    std::set<SDL_Scancode> swallowed_;  // Alt+Enter, Print Screen, F12: their releases too
     int pointer_x_ = 0, pointer_y_ = 0;
     bool quit_ = false;
+    std::optional<double> title_note_until_;  // when the title stops naming a screenshot
 
     uint64_t shown_generation_ = ~uint64_t{0};
     bool shown_cursor_ = false;
