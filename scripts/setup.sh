@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing; does nothing when
+# Installs the Debian packages the build and the tests need (the X server and tools the window is
+# tested under too), only those that are missing; does nothing when
 # every one is there.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev)
+packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
+          xvfb xdotool x11-xkb-utils)
 # scripts/fuzz.sh asks for the fuzz targets' compiler and its sanitizer runtimes instead.
 if [ "${1:-}" = --fuzz ]; then
   packages=(clang libclang-rt-14-dev)
