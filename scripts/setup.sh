@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (the X server and tools the window is
-# tested under too), only those that are missing; does nothing when
-# every one is there.
+# Installs the Debian packages the build and the tests need (with the X server and tools the window
+# is tested under), only those that are missing; does nothing when every one is there.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev
