@@ -19,6 +19,8 @@ done
 for n in $(seq 70 89); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
 export DISPLAY=:$n
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER WAYLAND_DISPLAY
+# For a sanitized build: what the libraries under SDL leave behind is not the program's.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # -noreset: the layout set by setxkbmap outlives the client that set it.
 Xvfb "$DISPLAY" -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
@@ -68,10 +70,11 @@ session() {
   key Escape "$four"                                   # editor menu: quit
   if [ "$layout" = de ]; then
     xdotool windowsize "$win" 32767 32767; sleep 1.5
-    eval "$(xdotool getwindowgeometry --shell "$win")"
-    check "a window resized to 32767 x 32767 comes back ($WIDTH x $HEIGHT)" \
+    check "the program goes on after a resize to 32767 x 32767" kill -0 $game
+    WIDTH=32767 HEIGHT=32767
+    eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)"
+    check "the window comes back to at most 8192 x 8192 ($WIDTH x $HEIGHT)" \
       test "$WIDTH" -le 8192 -a "$HEIGHT" -le 8192
-    check "the program goes on after the resize" kill -0 $game
   fi
   key Escape Return y                                  # quit, confirmed
   sleep 0.5; key space                                 # the closing line's key
