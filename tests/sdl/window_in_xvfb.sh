@@ -24,8 +24,8 @@ export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_
 # -noreset: the layout set by setxkbmap outlives the client that set it.
 Xvfb "$DISPLAY" -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $game 2>/dev/null; kill $xvfb 2>/dev/null' EXIT
 game=
+trap 'status=$?; [ -z "$game" ] || kill $game 2>/dev/null; kill $xvfb 2>/dev/null; exit $status' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 
 fail=0

@@ -3,24 +3,26 @@
 // the script and the recording are the shared live backend's (live_backend.h); this file supplies
 // the real clock, SDL's events and the picture.
 //
-// A wait sleeps on the system's events to its deadline and finishes with a short fine sleep, so a
-// game frame lasts what it says. A program that idles (a blocking read, a polling loop with
-// nothing new) sleeps on the events until the next thing due (a repeat, a blink of the cursor, the
-// next picture), so an idle menu costs almost no CPU and a key still wakes it at once. The screen
-// is presented only when it changed (or the cursor blinked), at most about 60 times a second.
+// A wait sleeps to its deadline on the steady clock, so a game frame lasts what it says, and is not
+// woken by the system's events: what arrives meanwhile is taken at its end, where it is handed
+// over anyway (waking for it cost the idle editor, which waits 5 ms two hundred times a second,
+// thousands of system calls a second). It wakes only to present, for a blink of the cursor or to
+// look at the clock. A program that idles (a blocking read, a polling loop with nothing new)
+// sleeps on the events until the next thing due (a repeat, a blink of the cursor, the next
+// picture), so an idle menu costs almost no CPU and a key still wakes it at once. The screen is
+// presented only when it changed (or the cursor blinked), at most about 60 times a second.
 // Alt+Enter switches fullscreen and Print Screen or F12 saves the screen to a PNG, none of them
 // seen by the PC, as on a PC, where Print Screen never reaches the keyboard buffer and the BIOS
-// drops F12. Needs a display SDL can
-// open; the tests use SDL's offscreen driver.
+// drops F12. Needs a display SDL can open; the tests use SDL's offscreen driver.
 #include "platform/sdl/window_backend.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <map>
-#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -44,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double blink_ms = 230;         // the text cursor's on and off phases
 constexpr double present_gap_ms = 16;    // at most about 60 pictures a second
-constexpr double fine_sleep_ms = 2;      // the end of a wait is slept finer than SDL_Delay
+constexpr double fine_sleep_ms = 2;      // the end of an idle sleep is slept finer than SDL_Delay
 constexpr double longest_sleep_ms = 100; // the clock is looked at at least this often
 
 uint16_t button_bit(Uint8 sdl_button) {
