@@ -71,6 +71,8 @@ private:
 
     void pump();
     void idle();
+    // Whether a wait of `ms` comes in a polling loop that idles.
+    bool idling(uint32_t ms);
     void hand_over_host(uint64_t t);
 
     Machine& machine_;
@@ -80,6 +82,8 @@ private:
     ProgramClock clock_{*this};
     uint64_t looked_at_ = 0;  // the clock at the last hand-over
     double moved_at_ = 0;     // the real time the clock last moved
+    double input_at_ = 0;     // the real time input was last handed over
+    bool polled_ = false;     // the program polled for input since its last wait
 };
 
 }  // namespace platform

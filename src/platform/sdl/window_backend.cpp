@@ -95,7 +95,9 @@ private:
     }
 
     void idle_until(double real) override {
-        present_if_due();
+        // The program draws nothing while it idles here: what it drew is shown before a sleep
+        // that lasts past the gap between pictures, rather than by waking at the gap's end.
+        present_if_due(real >= last_present_ + present_gap_ms);
         const double now = real_ms();
         const double until = std::min(real, next_wake(now));
         if (until - now >= fine_sleep_ms) {
@@ -154,10 +156,11 @@ private:
         return machine().video.generation() != shown_generation_ || cursor_on() != shown_cursor_;
     }
 
-    void present_if_due() {
+    // `at_once`: a change is shown even within the gap after the last picture.
+    void present_if_due(bool at_once = false) {
         clear_title_note();
         const double now = real_ms();
-        if (!dirty_ && (!screen_changed() || now - last_present_ < present_gap_ms)) {
+        if (!dirty_ && (!screen_changed() || (!at_once && now - last_present_ < present_gap_ms))) {
             return;
         }
         const bool cursor = cursor_on();
