@@ -7,13 +7,14 @@
 #     that work together with the frame's;
 #   - the headless runs of the solution scripts tests/e2e/level-*, and start-up to the menu;
 #   - in a window on Xvfb: start-up to the first picture, the frame period over 1,000 game
-#     frames, and the CPU the program takes in the main menu, the quit confirmation, the idle
-#     editor, a game where nothing is pressed and a game walking (driven by --script, sampled
-#     from /proc).
+#     frames, and the CPU the program takes in the main menu, the quit confirmation, a game where
+#     nothing is pressed and a game walking (driven by --script), and in the idle editor (driven
+#     by xdotool: a script's lines to come keep the editor's waits at the game's pace), sampled
+#     from /proc.
 # A full run writes its figures into docs/performance.md: the tables "machine" and "game and
 # window" (scripts/perf_table.py; other benchmarks keep tables of their own there).
 # The window's figures need Xvfb (started on a free display and stopped again when DISPLAY is not
-# set); the summary needs python3. Real time on a shared machine varies: run it on a quiet one.
+# set) and xdotool; the summary needs python3. Real time on a shared machine varies: run it on a quiet one.
 #   scripts/bench.sh           everything, and the tables of docs/performance.md
 #   scripts/bench.sh --quick   shorter benchmark runs, fewer start-up samples; the document stays
 set -euo pipefail
@@ -283,22 +284,41 @@ cpu_ns() {  # the CPU time of every thread of a process, in ns
 (cd "$work" && exec "$voltrim" --script script.txt > /dev/null 2>&1) &
 pid=$!
 t0=$(now_ns)
-sample() {  # sample FROM_MS TO_MS NAME TARGET
+sample() {  # sample FROM_MS TO_MS NAME [TARGET]
   while [ $(($(now_ns) - t0)) -lt $(($1 * 1000000)) ]; do sleep 0.01; done
   local c0 w0 c1 w1 share
   c0=$(cpu_ns $pid) w0=$(now_ns)
   while [ $(($(now_ns) - t0)) -lt $(($2 * 1000000)) ]; do sleep 0.01; done
   c1=$(cpu_ns $pid) w1=$(now_ns)
   share=$(awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.2f", 100 * c / w }')
-  figure "window CPU, $3" "$share" "% of one core" "under $4" "$(below "$share" "$4")" \
-    "scripts/bench.sh"
+  if [ -z "$4" ]; then
+    info "window CPU, $3" "$share" "% of one core" "scripts/bench.sh"
+  else
+    figure "window CPU, $3" "$share" "% of one core" "under $4" "$(below "$share" "$4")" \
+      "scripts/bench.sh"
+  fi
 }
 sample 1300 4300 "main menu" 3
 sample 5300 8300 "quit confirmation" 3
-sample 9300 12300 "idle editor" 1
+sample 9300 12300 "editor while a script plays (its waits keep the script's pace)"
 sample 13300 16300 "game, nothing pressed" 1
 sample 17300 20300 "game, walking" 10
 wait $pid || true
+
+# The idle editor as a person leaves it, with no script: xdotool takes it there.
+if command -v xdotool > /dev/null; then
+  (cd "$work" && exec "$voltrim" > /dev/null 2>&1) &
+  pid=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name Voltrim | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))  # no window manager: keys go there
+  xdotool key space; sleep 0.3; xdotool key 4; xdotool key Return
+  t0=$(now_ns)
+  sample 1000 4000 "idle editor" 1
+  kill $pid; wait $pid 2> /dev/null || true
+else
+  echo "no xdotool: the idle editor's figure is left out"
+fi
 
 machine "load average at the end" "$(cut -d' ' -f1-3 /proc/loadavg)"
 if [ $quick = 0 ]; then
