@@ -215,8 +215,8 @@ machine "display" "$DISPLAY$([ -n "$xvfb_pid" ] && echo ' (Xvfb at 1280 x 1024 x
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 # Start-up to the first picture. The window shows its first picture before the program starts;
-# a dump asked for at time 0 is written where the intro's first 125 ms wait ends (the first input
-# point that hands input over), so the time to the first picture is the dump's time less 125 ms.
+# a dump asked for at time 0 is written at the program's first input point, the intro's first key
+# test, right after it: the dump's time is the time to the first picture, and a little more.
 work="$out/work/window-start"
 prepare "$work"
 printf 'text first.txt\ntap space\nwait 50\ntap esc\ntap enter\ntap y\nwait 50\ntap space\n' \
@@ -229,7 +229,7 @@ for _ in $(seq "$samples"); do
     echo "the window did not start: $voltrim --script $work/script.txt" >&2
     exit 1
   fi
-  echo $(( ($(stat -c %.9Y "$work/first.txt" | tr -d .) - t0) / 1000 - 125000 ))
+  echo $(( ($(stat -c %.9Y "$work/first.txt" | tr -d .) - t0) / 1000 ))
 done | median > "$out/window-start"
 first=$(awk -v us="$(cat "$out/window-start")" 'BEGIN { printf "%.1f", us / 1000 }')
 figure "window start-up to the first picture, median of $samples" "$first" ms "under 100" \
@@ -291,7 +291,7 @@ sample() {  # sample FROM_MS TO_MS NAME [TARGET]
   while [ $(($(now_ns) - t0)) -lt $(($2 * 1000000)) ]; do sleep 0.01; done
   c1=$(cpu_ns $pid) w1=$(now_ns)
   share=$(awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.2f", 100 * c / w }')
-  if [ -z "$4" ]; then
+  if [ -z "${4:-}" ]; then
     info "window CPU, $3" "$share" "% of one core" "scripts/bench.sh"
   else
     figure "window CPU, $3" "$share" "% of one core" "under $4" "$(below "$share" "$4")" \
