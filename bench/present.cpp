@@ -6,7 +6,8 @@
 // blink. CPU time is the process's, in case a renderer rasterises on threads of its own. Runs on
 // the display SDL finds, or on SDL's offscreen driver when there is none.
 //   Convert/<mode>
-//   Present/<level>/<window>   window: 640x480 (the start size), larger ones, integer scaling
+//   Present/<level>/<window>   window: 960x720 (the opening size on a 1280 x 1024 display), other
+//                              sizes, integer scaling
 //   PresentUnchanged, PresentCursorBlink
 // Levels: data/level*.lvd (or those of LEVEL_DIR); bench/fixtures/busy.lvd while none is shipped.
 //   voltrim-bench-present [benchmark options] [LEVEL_DIR]
@@ -169,10 +170,11 @@ int main(int argc, char** argv) {
         const char* name;
         DisplayOptions options;
     };
-    const Window start{"640x480", {false, 2, false}};
-    const Window larger[] = {{"960x720", {false, 3, false}},
+    // The window's opening size on the benchmark's 1280 x 1024 display, then other sizes.
+    const Window start{"960x720", {false, 3, false}};
+    const Window larger[] = {{"640x480", {false, 2, false}},
                              {"1280x960", {false, 4, false}},
-                             {"640x480-integer", {false, 2, true}}};
+                             {"960x720-integer", {false, 3, true}}};
     const std::vector<fs::path> all = levels();
     const auto add = [](const fs::path& level, const Window& w) {
         const std::string name = "Present/" + level.stem().string() + "/" + w.name;

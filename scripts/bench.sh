@@ -7,12 +7,16 @@
 #     that work together with the frame's;
 #   - the headless runs of the solution scripts tests/e2e/level-*, and start-up to the menu;
 #   - in a window on Xvfb: start-up to the first picture, the frame period over 1,000 game
-#     frames, and the CPU the program takes in a game, the main menu, the quit confirmation and
-#     the idle editor (driven by --script, sampled from /proc).
+#     frames, and the CPU the program takes in the main menu, the quit confirmation, a game where
+#     nothing is pressed and a game walking (driven by --script), and in the idle editor (driven
+#     by xdotool: a script's lines to come keep the editor's waits at the game's pace), sampled
+#     from /proc.
+# A full run writes its figures into docs/performance.md: the tables "machine" and "game and
+# window" (scripts/perf_table.py; other benchmarks keep tables of their own there).
 # The window's figures need Xvfb (started on a free display and stopped again when DISPLAY is not
-# set); the summary needs python3. Real time on a shared machine varies: run it on a quiet one.
-#   scripts/bench.sh           everything
-#   scripts/bench.sh --quick   shorter benchmark runs, fewer start-up samples
+# set) and xdotool; the summary needs python3. Real time on a shared machine varies: run it on a quiet one.
+#   scripts/bench.sh           everything, and the tables of docs/performance.md
+#   scripts/bench.sh --quick   shorter benchmark runs, fewer start-up samples; the document stays
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -33,14 +37,46 @@ voltrim="$build/voltrim"
 min_time=$([ $quick = 1 ] && echo 0.2 || echo 1)
 samples=$([ $quick = 1 ] && echo 5 || echo 20)
 
-# figure NAME VALUE UNIT TARGET_TEXT MET(0/1)
+# The rows of the document's tables, tab-separated, the header first.
+rows="$out/figures.tsv" machine_rows="$out/machine.tsv"
+printf 'figure\ttarget\tmeasured\treproduce\n' > "$rows"
+printf 'what\tthis run\n' > "$machine_rows"
+row() {  # row NAME TARGET MEASURED [REPRODUCE]
+  printf '%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "${4:+\`$4\`}" >> "$rows"
+}
+# figure NAME VALUE UNIT TARGET_TEXT MET(0/1) [REPRODUCE]
 missed=0
 figure() {
   local verdict=met
   if [ "$5" != 1 ]; then verdict=MISSED; missed=$((missed + 1)); fi
   printf '%s: %s %s (target %s: %s)\n' "$1" "$2" "$3" "$4" "$verdict"
+  row "$1" "$4 $3" "$2 $3$([ "$verdict" = met ] || echo " (MISSED)")" "${6:-}"
 }
-info() { printf '%s: %s %s\n' "$1" "$2" "$3"; }
+# info NAME VALUE UNIT [REPRODUCE]
+info() {
+  printf '%s: %s %s\n' "$1" "$2" "$3"
+  row "$1" "" "$2 $3" "${4:-}"
+}
+machine() {  # machine WHAT VALUE
+  printf '%s: %s\n' "$1" "$2"
+  printf '%s\t%s\n' "$1" "$2" >> "$machine_rows"
+}
+# Lines "name: value unit (target T: met)" or "name: value unit" of a benchmark program's output,
+# as rows; prints them too.
+rows_of() {  # rows_of REPRODUCE < LINES
+  local line name value target
+  while IFS= read -r line; do
+    printf '%s\n' "$line"
+    case "$line" in *": "*) ;; *) continue ;; esac
+    name=${line%%: *} value=${line#*: } target=
+    case "$value" in
+      *" (target "*)
+        target=${value#* (target } target=${target%%: *}
+        value="${value%% (target *}$(case "$line" in *MISSED*) echo " (MISSED)" ;; esac)" ;;
+    esac
+    row "$name" "$target" "$value" "$1"
+  done
+}
 below() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? 1 : 0 }'; }
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -60,9 +96,11 @@ prepare() {  # prepare DIR [CASE_DIR]
 }
 
 echo "== machine"
-info "cpu" "$(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores" ""
-info "kernel" "$(uname -sr)" ""
-info "load average" "$(cut -d' ' -f1-3 /proc/loadavg)" ""
+machine "cpu" "$(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores"
+machine "kernel" "$(uname -sr)"
+machine "compiler" "$(sed -n 's/^CMAKE_CXX_COMPILER:[^=]*=//p' "$build/CMakeCache.txt" | xargs -r basename) $(c++ -dumpfullversion 2>/dev/null) (Release, -O3)"
+machine "SDL" "$(pkg-config --modversion sdl2 2>/dev/null)"
+machine "load average at the start" "$(cut -d' ' -f1-3 /proc/loadavg)"
 
 echo "== game frames (headless)"
 "$build/voltrim-bench-game" --benchmark_min_time="$min_time" --benchmark_format=json \
@@ -71,7 +109,7 @@ echo "== present (offscreen)"
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$build/voltrim-bench-present" \
   --benchmark_min_time="$min_time" --benchmark_format=json \
   > "$out/present.json" 2> "$out/present.log"
-python3 - "$out/game.json" "$out/present.json" <<'EOF' | tee "$out/figures.txt"
+python3 - "$out/game.json" "$out/present.json" <<'EOF' | rows_of "scripts/bench.sh" | tee "$out/figures.txt"
 import json, sys
 def load(path):
     runs = {}
@@ -106,7 +144,7 @@ for name, b in present.items():
 for name, b in game.items():
     if name.startswith("FrameWork/walk-"):
         level = name[len("FrameWork/walk-"):]
-        p = present.get(f"Present/{level}/640x480")
+        p = present.get(f"Present/{level}/960x720")
         if p:
             total = b["us"] + p["us"]
             line(f"frame work and present {level}", f"{total:.1f}", "us", "under 300", total < 300)
@@ -136,7 +174,7 @@ done
 if [ ${#solutions[@]} -gt 0 ]; then
   s=$(run_cases "${solutions[@]}")
   figure "headless solution scripts (${#solutions[@]}), all together" "$s" s "under 5" \
-    "$(below "$s" 5)"
+    "$(below "$s" 5)" "scripts/bench.sh"
 else
   echo "headless solution scripts: none yet (tests/e2e/level-*)"
 fi
@@ -145,7 +183,7 @@ for case in "$root"/tests/e2e/*/; do
   [ -f "$case/script.txt" ] && cases+=("${case%/}")
 done
 info "headless runs of every scripted case (${#cases[@]}), all together" \
-  "$(run_cases "${cases[@]}")" s
+  "$(run_cases "${cases[@]}")" s "scripts/bench.sh"
 work="$out/work/start"
 prepare "$work"
 printf 'tap space\nwait 1\ntext menu.txt\n' > "$work/script.txt"
@@ -156,13 +194,13 @@ for _ in $(seq "$samples"); do
 done | median > "$out/headless-start"
 ms=$(awk -v us="$(cat "$out/headless-start")" 'BEGIN { printf "%.1f", us / 1000 }')
 figure "headless start-up to the menu, median of $samples" "$ms" ms "under 100" \
-  "$(below "$ms" 100)"
+  "$(below "$ms" 100)" "scripts/bench.sh"
 
 echo "== window (Xvfb)"
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
   if ! command -v Xvfb > /dev/null; then
-    echo "no DISPLAY and no Xvfb: the window's figures are left out"
+    echo "no DISPLAY and no Xvfb: the window's figures are left out, the document stays"
     echo "$missed figures missed their targets"
     exit $((missed > 0))
   fi
@@ -173,12 +211,12 @@ if [ -z "${DISPLAY:-}" ]; then
   export DISPLAY=":$n"
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
 fi
-info "display" "$DISPLAY$([ -n "$xvfb_pid" ] && echo ' (Xvfb, started here)')" ""
+machine "display" "$DISPLAY$([ -n "$xvfb_pid" ] && echo ' (Xvfb at 1280 x 1024 x 24, started here)')"
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 
 # Start-up to the first picture. The window shows its first picture before the program starts;
-# a dump asked for at time 0 is written where the intro's first 125 ms wait ends (the first input
-# point that hands input over), so the time to the first picture is the dump's time less 125 ms.
+# a dump asked for at time 0 is written at the program's first input point, the intro's first key
+# test, right after it: the dump's time is the time to the first picture, and a little more.
 work="$out/work/window-start"
 prepare "$work"
 printf 'text first.txt\ntap space\nwait 50\ntap esc\ntap enter\ntap y\nwait 50\ntap space\n' \
@@ -191,17 +229,18 @@ for _ in $(seq "$samples"); do
     echo "the window did not start: $voltrim --script $work/script.txt" >&2
     exit 1
   fi
-  echo $(( ($(stat -c %.9Y "$work/first.txt" | tr -d .) - t0) / 1000 - 125000 ))
+  echo $(( ($(stat -c %.9Y "$work/first.txt" | tr -d .) - t0) / 1000 ))
 done | median > "$out/window-start"
 first=$(awk -v us="$(cat "$out/window-start")" 'BEGIN { printf "%.1f", us / 1000 }')
 figure "window start-up to the first picture, median of $samples" "$first" ms "under 100" \
-  "$(below "$first" 100)"
+  "$(below "$first" 100)" "scripts/bench.sh"
 
-"$build/voltrim-window-pacing" | tee "$out/pacing.txt"
+"$build/voltrim-window-pacing" | rows_of "build-bench/voltrim-window-pacing" | tee "$out/pacing.txt"
 missed=$((missed + $(grep -c MISSED "$out/pacing.txt" || true)))
 
 # The CPU of the program in each place it waits, sampled over 3 s in the middle of each phase of
-# one scripted run: menu, quit confirmation, idle editor, a game (walking right).
+# one scripted run: menu, quit confirmation, idle editor, a game with nothing pressed, a game
+# walking right.
 work="$out/work/window-cpu"
 prepare "$work"
 level="$root/data/level1.lvd"
@@ -223,6 +262,7 @@ tap 4
 tap 1
 tap enter
 wait 200
+wait 4000
 press right
 wait 4000
 release right
@@ -244,20 +284,49 @@ cpu_ns() {  # the CPU time of every thread of a process, in ns
 (cd "$work" && exec "$voltrim" --script script.txt > /dev/null 2>&1) &
 pid=$!
 t0=$(now_ns)
-sample() {  # sample FROM_MS TO_MS NAME TARGET
+sample() {  # sample FROM_MS TO_MS NAME [TARGET]
   while [ $(($(now_ns) - t0)) -lt $(($1 * 1000000)) ]; do sleep 0.01; done
   local c0 w0 c1 w1 share
   c0=$(cpu_ns $pid) w0=$(now_ns)
   while [ $(($(now_ns) - t0)) -lt $(($2 * 1000000)) ]; do sleep 0.01; done
   c1=$(cpu_ns $pid) w1=$(now_ns)
   share=$(awk -v c=$((c1 - c0)) -v w=$((w1 - w0)) 'BEGIN { printf "%.2f", 100 * c / w }')
-  figure "window CPU, $3" "$share" "% of one core" "under $4" "$(below "$share" "$4")"
+  if [ -z "${4:-}" ]; then
+    info "window CPU, $3" "$share" "% of one core" "scripts/bench.sh"
+  else
+    figure "window CPU, $3" "$share" "% of one core" "under $4" "$(below "$share" "$4")" \
+      "scripts/bench.sh"
+  fi
 }
 sample 1300 4300 "main menu" 3
 sample 5300 8300 "quit confirmation" 3
-sample 9300 12300 "idle editor" 3
-sample 13300 16300 "game" 10
+sample 9300 12300 "editor while a script plays (its waits keep the script's pace)"
+sample 13300 16300 "game, nothing pressed" 1
+sample 17300 20300 "game, walking" 10
 wait $pid || true
+
+# The idle editor as a person leaves it, with no script: xdotool takes it there.
+if command -v xdotool > /dev/null; then
+  (cd "$work" && exec "$voltrim" > /dev/null 2>&1) &
+  pid=$!
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name Voltrim | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))  # no window manager: keys go there
+  xdotool key space; sleep 0.3; xdotool key 4; xdotool key Return
+  t0=$(now_ns)
+  sample 1000 4000 "idle editor" 1
+  kill $pid; wait $pid 2> /dev/null || true
+else
+  echo "no xdotool: the idle editor's figure is left out"
+fi
+
+machine "load average at the end" "$(cut -d' ' -f1-3 /proc/loadavg)"
+if [ $quick = 0 ]; then
+  doc="$root/docs/performance.md"
+  python3 "$root/scripts/perf_table.py" "$doc" machine "$machine_rows"
+  python3 "$root/scripts/perf_table.py" "$doc" "game and window" "$rows"
+  echo "wrote the tables of $doc"
+fi
 
 echo "$missed figures missed their targets"
 exit $((missed > 0))

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing; does nothing when
-# every one is there.
+# Installs the Debian packages the build and the tests need (with the X server and tools the window
+# is tested under), only those that are missing; does nothing when every one is there.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-dev)
 # scripts/package.sh and its test: the libraries' dependencies, the metainfo check, the linter.
 packages+=(dpkg-dev appstream lintian)
+# The window's test under a real X server with other keyboard layouts.
+packages+=(xvfb xdotool x11-xkb-utils)
 # scripts/fuzz.sh asks for the fuzz targets' compiler and its sanitizer runtimes instead.
 if [ "${1:-}" = --fuzz ]; then
   packages=(clang libclang-rt-14-dev)

@@ -118,6 +118,13 @@ std::optional<TypedKey> key_for_char(char c) {
     return std::nullopt;
 }
 
+std::optional<KeyCode> key_typing(char32_t c) {
+    if (c >= 0x80) return std::nullopt;
+    const std::optional<TypedKey> typed = key_for_char(static_cast<char>(c));
+    if (!typed || typed->shift) return std::nullopt;
+    return typed->key;
+}
+
 void Typematic::configure(bool on, uint32_t delay_ms, uint32_t interval_ms) {
     on_ = on;
     delay_ = delay_ms;

@@ -11,6 +11,10 @@ namespace {
 
 // A program that idles looks at the clock at least this often.
 constexpr double longest_idle_ms = 100;
+// A loop that polls for input between waits this short, and that nothing reached for this long,
+// is idling (the editor: the mouse, the keyboard, 5 ms).
+constexpr uint32_t short_wait_ms = 10;
+constexpr double quiet_ms = 250;
 
 }  // namespace
 
@@ -25,13 +29,36 @@ LiveBackend::LiveBackend(Machine& machine, LiveSession session)
     }
 }
 
+// A wait sleeps once, through the host's events, and takes them at its end, still in time for the
+// input point the wait is. (A key pressed meanwhile therefore starts its repeat from there, at
+// most one wait late.)
+//
+// The editor waits 5 ms two hundred times a second between looks at the mouse and the keyboard,
+// and waking that often costs a machine more than all the editor does. When such a loop has had
+// nothing for a while, its wait sleeps until the person does something (or the next thing due),
+// and the program goes on at once from there: the screen cannot change until then, and the
+// program's clock, and so a replay of the session, is the same. A script's lines come at the
+// game's pace, so while one has lines to come, waits keep their time.
 void LiveBackend::wait(uint32_t ms) {
-    const double deadline = real_ms() + ms;
-    for (pump(); real_ms() < deadline; pump()) idle_until(deadline);
+    const double start = real_ms();
+    const double deadline = start + ms;
+    pump();
+    if (idling(ms)) idle_until(start + longest_idle_ms);
+    do {
+        sleep_until(deadline);
+        pump();
+    } while (real_ms() < deadline);
+    polled_ = false;
     clock_.wait(ms);
 }
 
+bool LiveBackend::idling(uint32_t ms) {
+    return ms <= short_wait_ms && polled_ && host_.queue().empty() &&
+           real_ms() - input_at_ >= quiet_ms && !(script_ && script_->next_input(clock_.now()));
+}
+
 void LiveBackend::poll(InputPoint point) {
+    polled_ = true;
     pump();
     if (!clock_.poll(point, !machine_.keyboard.buffer().empty())) idle();
 }
@@ -94,6 +121,7 @@ bool LiveBackend::hand_over_until(uint64_t t) {
         hand_over_host(t);
         any = true;
     }
+    if (any) input_at_ = real_ms();
     return any;
 }
 

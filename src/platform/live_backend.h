@@ -57,6 +57,10 @@ protected:
     // Shows what is due and sleeps until `real` ms, or until the host has an event or the backend
     // has something else to do (a cursor blink, a repeat of a held key) before then.
     virtual void idle_until(double real) = 0;
+    // The same within a wait: the host's events do not wake it, since what arrives during a wait
+    // is handed over at its end anyway; it sleeps until `real`, or until the backend has something
+    // to show or to look at before then.
+    virtual void sleep_until(double real) = 0;
 
     // The person closed the window: the run ends here, and so does its recording.
     [[noreturn]] void end_run();
@@ -69,6 +73,8 @@ private:
 
     void pump();
     void idle();
+    // Whether a wait of `ms` comes in a polling loop that idles.
+    bool idling(uint32_t ms);
     void hand_over_host(uint64_t t);
 
     Machine& machine_;
@@ -78,6 +84,8 @@ private:
     ProgramClock clock_;
     uint64_t looked_at_ = 0;  // the clock at the last hand-over
     double moved_at_ = 0;     // the real time the clock last moved
+    double input_at_ = 0;     // the real time input was last handed over
+    bool polled_ = false;     // the program polled for input since its last wait
 };
 
 }  // namespace platform

@@ -22,6 +22,8 @@ using platform::Video;
 using platform::sdl::Display;
 using platform::sdl::DisplayOptions;
 
+const DisplayOptions start_size{false, 2, false};  // 640 x 480
+
 // Ten-pixel blocks in the default palette's colours 1 ... 6 by block row and column.
 void draw_blocks(Machine& m) {
     m.set_mode(Video::graphics_mode);
@@ -76,7 +78,7 @@ protected:
 };
 
 TEST_F(DisplayTest, TheSurfaceShowsTheScreenAtFourToThreeWithBlackBars) {
-    Display display(DisplayOptions{});
+    Display display(start_size);
     EXPECT_STREQ(display.renderer_name(), "surface");
     SDL_SetWindowSize(window(), 800, 480);
     SDL_PumpEvents();
@@ -88,7 +90,7 @@ TEST_F(DisplayTest, TheSurfaceShowsTheScreenAtFourToThreeWithBlackBars) {
 TEST_F(DisplayTest, ANamedRendererShowsTheSamePictureInOneStepOrTwo) {
     setenv("SDL_RENDER_DRIVER", "software", 1);
     for (const bool integer : {false, true}) {
-        Display display(DisplayOptions{false, 0, integer});
+        Display display(DisplayOptions{false, 2, integer});
         EXPECT_STREQ(display.renderer_name(), "software");
         draw_blocks(machine());
         display.show(machine().video, machine().console, false);
@@ -108,7 +110,7 @@ TEST_F(DisplayTest, ANamedRendererShowsTheSamePictureInOneStepOrTwo) {
 }
 
 TEST_F(DisplayTest, EachModeSwitchDrawsTheScreenAnew) {
-    Display display(DisplayOptions{});
+    Display display(start_size);
     const SDL_Color black{0, 0, 0, 255};
     machine().set_mode(Video::text_mode);  // blank: black all over
     display.show(machine().video, machine().console, false);
@@ -169,7 +171,7 @@ TEST_F(DisplayTest, OnlyWhatChangedIsDrawnAgain) {
     };
     for (const RedrawCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Display display(DisplayOptions{});
+        Display display(start_size);
         c.screen(machine());
         display.show(machine().video, machine().console, false);
         SDL_Surface* s = SDL_GetWindowSurface(window());
@@ -187,6 +189,74 @@ TEST_F(DisplayTest, OnlyWhatChangedIsDrawnAgain) {
             }
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The window opens at the largest multiple of 320 x 240 the desktop leaves room for (960 x 720
+// on the offscreen driver's 1024 x 768), where the 720 x 400 text screen is blown up: every lit
+// pixel of every glyph has a pixel of the window centred on it that shows it lit.
+TEST_F(DisplayTest, TheTextScreenLosesNoGlyphColumnAtTheOpeningSize) {
+    Display display(DisplayOptions{});
+    SDL_Rect desktop{};
+    ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &desktop), 0);
+    const platform::sdl::Size size = platform::sdl::default_window_size(desktop.w, desktop.h);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window(), &w, &h);
+    ASSERT_EQ(w, size.w);
+    ASSERT_EQ(h, size.h);
+
+    machine().set_mode(Video::text_mode);
+    for (int row = 0; row < Video::text_rows; ++row) {
+        for (int col = 0; col < Video::text_cols; ++col) {
+            machine().video.text(col, row) = {static_cast<uint8_t>(33 + (row * 80 + col) % 94), 0x0F};
+        }
+    }
+    machine().video.touch();
+    display.show(machine().video, machine().console, false);
+    const platform::Image text = platform::render_screen(machine().video, machine().console, false);
+    const platform::sdl::Rect p = platform::sdl::layout_for(w, h, text.width, text.height, false).picture;
+    int lost = 0;
+    for (int y = 0; y < text.height; ++y) {
+        for (int x = 0; x < text.width; ++x) {
+            if (text.rgb[(static_cast<std::size_t>(y) * text.width + x) * 3] == 0) continue;
+            // The window pixels whose centres lie inside this pixel of the text screen.
+            int brightest = 0;
+            for (int oy = p.y + y * p.h / text.height; oy <= p.y + (y + 1) * p.h / text.height; ++oy) {
+                for (int ox = p.x + x * p.w / text.width; ox <= p.x + (x + 1) * p.w / text.width; ++ox) {
+                    const double cx = (ox - p.x + 0.5) * text.width / p.w;
+                    const double cy = (oy - p.y + 0.5) * text.height / p.h;
+                    if (cx < x || cx >= x + 1 || cy < y || cy >= y + 1 || ox >= w || oy >= h) continue;
+                    brightest = std::max<int>(brightest, pixel(ox, oy).g);
+                }
+            }
+            lost += brightest < 96;
+        }
+    }
+    EXPECT_EQ(lost, 0) << "lit pixels of the text screen not shown, in a " << w << " x " << h
+                       << " window";
+}
+
+// Resized far past any screen (as a tool may do it), the window comes back to the largest size
+// and is drawn there, without SDL asking for a surface larger than its sizes count.
+TEST_F(DisplayTest, AWindowResizedBeyondTheLargestSizeIsBroughtBack) {
+    Display display(start_size);
+    draw_blocks(machine());
+    SDL_SetWindowSize(window(), 32767, 32767);
+    SDL_PumpEvents();
+    display.show(machine().video, machine().console, false);
+    SDL_PumpEvents();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window(), &w, &h);
+    EXPECT_LE(w, platform::sdl::largest_window);
+    EXPECT_LE(h, platform::sdl::largest_window);
+    machine().video.memory()[0] ^= 1;
+    machine().video.touch();
+    display.show(machine().video, machine().console, false);
+    const platform::sdl::Rect p = platform::sdl::layout_for(w, h, 320, 200, false).picture;
+    expect_blocks(&DisplayTest::pixel, w, h, p.x, p.y, p.w, p.h);
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ TEST_F(Gamepad, ControlsOfOneKeyHoldItTogether) {
 TEST_F(Gamepad, AHeldButtonRepeatsAsAKeyDoes) {
     platform::LiveSession session;
     session.repeat = {true, 30, 10};
-    open({}, std::move(session));
+    open(vtest::test_window, std::move(session));
     log_bytes();
     pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     EXPECT_EQ(after_a_wait(), right_make);
@@ -189,7 +189,7 @@ TEST_F(Gamepad, InMenusThePadFillsTheBiosBuffer) {
 }
 
 TEST_F(Gamepad, ARecordingHasThePadAsKeyLines) {
-    open({}, recording("rec.txt"));
+    open(vtest::test_window, recording("rec.txt"));
     pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, true);
     backend().wait(30);
     pad_button(0, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, false);

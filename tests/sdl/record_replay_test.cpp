@@ -99,7 +99,7 @@ TEST_F(RecordReplay, TheReplayHandsEachInputOverAtTheSameInputPoint) {
         {Step::block, 0, [] { key(K::SDL_SCANCODE_UP, false); }},
         {Step::wait, 30},
     };
-    open({}, recording("rec.txt"));
+    open(vtest::test_window, recording("rec.txt"));
     log_bytes();
     const std::string live = run(machine(), steps, true);
     EXPECT_EQ(live,
@@ -119,7 +119,7 @@ TEST_F(RecordReplay, TheReplayHandsEachInputOverAtTheSameInputPoint) {
 }
 
 TEST_F(RecordReplay, TheRecordingStartsWithoutRepeatsAndWritesEachRepeat) {
-    open({}, recording("rec.txt", {true, 20, 1000}));
+    open(vtest::test_window, recording("rec.txt", {true, 20, 1000}));
     key(SDL_SCANCODE_DOWN, true);
     backend().wait(40);
     key(SDL_SCANCODE_DOWN, false);
@@ -135,7 +135,7 @@ TEST_F(RecordReplay, TheRecordingStartsWithoutRepeatsAndWritesEachRepeat) {
 }
 
 TEST_F(RecordReplay, ClosingTheWindowEndsTheRecordingWhereTheRunEnded) {
-    open({}, recording("rec.txt"));
+    open(vtest::test_window, recording("rec.txt"));
     key(SDL_SCANCODE_B, true);
     backend().wait(30);
     backend().wait(45);
@@ -167,7 +167,7 @@ TEST_F(RecordReplay, AScriptPlaysInTheWindowOnTheProgramsClockAsHeadless) {
     auto script = std::get<script::Script>(script::load_script("s.txt"));
     LiveSession session;
     session.script = script;
-    open({}, std::move(session));
+    open(vtest::test_window, std::move(session));
     log_bytes();
     const uint64_t start = SDL_GetTicks64();
     const std::string window = run(machine(), steps, false);

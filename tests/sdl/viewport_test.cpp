@@ -77,3 +77,20 @@ TEST(Pointer, MapsThePictureToScreenPixelsAndClampsTheBars) {
 }
 
 }  // namespace
+
+// The largest multiple of 320 x 240 with 48 pixels to spare either way.
+TEST(DefaultWindowSize, IsTheLargestMultipleThatFitsTheDesktop) {
+    const struct {
+        int desktop_w, desktop_h, w, h;
+    } cases[] = {
+        {1920, 1080, 1280, 960}, {1920, 1040, 1280, 960}, {1366, 768, 960, 720},
+        {1280, 1024, 960, 720},  {1024, 768, 960, 720},   {2560, 1440, 1600, 1200},
+        {3840, 2160, 2560, 1920}, {800, 600, 640, 480},   {640, 480, 320, 240},
+        {100, 100, 320, 240},    {40000, 40000, 8000, 6000},
+    };
+    for (const auto& c : cases) {
+        const platform::sdl::Size s = platform::sdl::default_window_size(c.desktop_w, c.desktop_h);
+        EXPECT_EQ(s.w, c.w) << c.desktop_w << " x " << c.desktop_h;
+        EXPECT_EQ(s.h, c.h) << c.desktop_w << " x " << c.desktop_h;
+    }
+}

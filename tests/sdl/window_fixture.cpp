@@ -52,12 +52,14 @@ std::vector<uint8_t> WindowTest::take_bytes() {
     return out;
 }
 
-void WindowTest::key(SDL_Scancode scancode, bool down, Uint16 mod, Uint8 repeat) {
+void WindowTest::key(SDL_Scancode scancode, bool down, Uint16 mod, Uint8 repeat,
+                     SDL_Keycode sym) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat;
     e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
 }

@@ -12,6 +12,9 @@
 
 namespace vtest {
 
+// The window the tests open unless they say otherwise: 640 x 480.
+inline constexpr platform::WindowOptions test_window{false, 2, false};
+
 class WindowTest : public MachineTest {
 public:
     // The bytes logged since the last call, from any machine.
@@ -22,7 +25,7 @@ protected:
     ~WindowTest() override;
 
     // Opens the window (once per test) with these options and attaches it.
-    platform::Backend& open(const platform::WindowOptions& options = {},
+    platform::Backend& open(const platform::WindowOptions& options = test_window,
                             platform::LiveSession session = {});
     // A session that records into `path`, with the keyboard's repeat as given.
     static platform::LiveSession recording(const char* path,
@@ -32,7 +35,8 @@ protected:
     void log_bytes() { log_bytes(machine()); }
     static void log_bytes(platform::Machine& m);
 
-    static void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0);
+    static void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0,
+                    SDL_Keycode sym = SDLK_UNKNOWN);
     static void window_event(SDL_WindowEventID what);
     static void motion(int x, int y);
     static void button(Uint8 which, bool down, int x, int y);

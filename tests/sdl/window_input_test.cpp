@@ -1,12 +1,14 @@
 // The window's keyboard, mouse and close button as the PC model sees them.
 #include <gtest/gtest.h>
 
-#include <utility>
-
+#include <chrono>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/machine.h"
 #include "platform/mouse.h"
+#include "platform/script/script.h"
 #include "window_fixture.h"
 
 namespace {
@@ -31,7 +33,7 @@ TEST_F(WindowInput, HostKeysReachInterrupt9AsSetOneBytes) {
         {"esc", SDL_SCANCODE_ESCAPE, {0x01}, {0x81}},
         {"a", SDL_SCANCODE_A, {0x1E}, {0x9E}},
         {"right ctrl", SDL_SCANCODE_RCTRL, {0xE0, 0x1D}, {0xE0, 0x9D}},
-        {"f12", SDL_SCANCODE_F12, {0x58}, {0xD8}},
+        {"f11", SDL_SCANCODE_F11, {0x57}, {0xD7}},
     };
     open();
     log_bytes();
@@ -58,7 +60,7 @@ TEST_F(WindowInput, TheSystemHandlerFillsTheBiosBuffer) {
 TEST_F(WindowInput, HostRepeatIsIgnoredAndTheKeyboardRepeatsByItself) {
     platform::LiveSession session;
     session.repeat = {true, 30, 10};
-    open({}, std::move(session));
+    open(vtest::test_window, std::move(session));
     log_bytes();
     key(SDL_SCANCODE_A, true);
     key(SDL_SCANCODE_A, true, KMOD_NONE, 1);  // the host's repeat
@@ -85,6 +87,22 @@ TEST_F(WindowInput, AltEnterIsTheWindowsOwn) {
     key(SDL_SCANCODE_RETURN, true);  // Enter alone is the game's again
     backend().wait(1);
     EXPECT_EQ(take_bytes(), (Bytes{0x38, 0xB8, 0x1C}));
+}
+
+// The French layout's a is at the US q: the game reads an a, and the recording says so. The key
+// goes up as it went down, even when the layout changed in between.
+TEST_F(WindowInput, ALetterOfTheHostsLayoutReachesTheGameAndTheRecordingAsThatLetter) {
+    open(vtest::test_window, recording("rec.txt"));
+    key(SDL_SCANCODE_Q, true, KMOD_NONE, 0, 'a');
+    key(SDL_SCANCODE_Q, false, KMOD_NONE, 0, 'q');
+    backend().wait(1);
+    EXPECT_EQ(machine().keyboard.buffer(), (std::deque<uint16_t>{0x1E61}));
+    EXPECT_EQ(vtest::read_file("rec.txt"),
+              "# recorded in the window\n"
+              "repeat off\n"
+              "wait 1\n"
+              "press a\n"
+              "release a\n");
 }
 
 TEST_F(WindowInput, LosingTheFocusReleasesHeldKeys) {
@@ -168,6 +186,55 @@ TEST_F(WindowInput, TheCloseButtonEndsTheRunAtTheNextInputPoint) {
     } catch (const platform::RunEnded& end) {
         EXPECT_EQ(end.status, 0);
     }
+}
+
+// The editor's loop: the mouse, the keyboard, 5 ms; `until` says when to stop. The loops made.
+template <class Until>
+int editor_loop(platform::Backend& backend, Until until) {
+    int loops = 0;
+    for (; !until(); ++loops) {
+        backend.poll(platform::InputPoint::mouse_read);
+        backend.poll(platform::InputPoint::key_test);
+        backend.wait(5);
+    }
+    return loops;
+}
+
+double ms_since(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
+}
+
+// Once nothing came for a while, the loop sleeps until the person does something, and sees it at
+// the end of the wait it is in.
+TEST_F(WindowInput, AnIdlePollingLoopSleepsUntilInputAndSeesItAtOnce) {
+    open();
+    const auto start = std::chrono::steady_clock::now();
+    const int loops = editor_loop(backend(), [&] { return ms_since(start) >= 800; });
+    // 5 ms waits alone would be 160 loops; after a quarter of a second each sleeps up to 100 ms.
+    EXPECT_LT(loops, 80);
+    EXPECT_GT(loops, 20);
+
+    std::chrono::steady_clock::time_point pushed;
+    std::thread person([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        pushed = std::chrono::steady_clock::now();
+        key(SDL_SCANCODE_A, true);
+    });
+    editor_loop(backend(), [&] { return !machine().keyboard.buffer().empty(); });
+    const double late = ms_since(pushed);
+    person.join();
+    EXPECT_LT(late, 15) << "ms from the key to the program";
+}
+
+// A script's lines come at the game's pace: its waits keep their time.
+TEST_F(WindowInput, APollingLoopKeepsTheGamesPaceWhileAScriptHasLinesToCome) {
+    platform::LiveSession session;
+    session.script = std::get<platform::script::Script>(
+        platform::script::read_script("wait 1000\ntap a\n"));
+    open(vtest::test_window, std::move(session));
+    const auto start = std::chrono::steady_clock::now();
+    const int loops = editor_loop(backend(), [&] { return ms_since(start) >= 600; });
+    EXPECT_GT(loops, 90);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@ namespace platform::sdl {
 
 namespace {
 
+constexpr const char* title = "Voltrim";
+
 [[noreturn]] void fail(const char* what) {
     throw std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
@@ -40,19 +42,25 @@ Display::VideoSubsystem::VideoSubsystem() {
 Display::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
 Display::Display(const DisplayOptions& options) : integer_(options.integer) {
-    const int w = options.scale > 0 ? 320 * options.scale : 640;
-    const int h = options.scale > 0 ? 240 * options.scale : 480;
+    Size size{320 * options.scale, 240 * options.scale};
+    if (options.scale <= 0) {
+        SDL_Rect desktop{0, 0, 640 + 48, 480 + 48};
+        SDL_GetDisplayUsableBounds(0, &desktop);
+        size = default_window_size(desktop.w, desktop.h);
+    }
+    const int w = size.w, h = size.h;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
-    window_.reset(SDL_CreateWindow("Voltrim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+    window_.reset(SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                    flags));
     if (!window_) {
         fail("cannot open the window");
     }
     window_id_ = SDL_GetWindowID(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    SDL_SetWindowMaximumSize(window_.get(), largest_window, largest_window);
     // Keys are read as keys: no text input, so no input method pops up over the game.
     SDL_StopTextInput();
     SDL_AddEventWatch(&Display::watch, this);
@@ -229,7 +237,24 @@ bool Display::remember(const Video& video, const Console& console, bool cursor_o
     return !same;
 }
 
+// A window manager may ignore the largest size, and a tool can resize the window to 32767 x
+// 32767: SDL would then ask for a surface of more bytes than its sizes count. Such a window is
+// brought back to the largest size and shown once it has it.
+bool Display::within_largest_size() {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_.get(), &w, &h);
+    if (w <= largest_window && h <= largest_window) {
+        return true;
+    }
+    SDL_SetWindowSize(window_.get(), std::min(w, largest_window), std::min(h, largest_window));
+    repaint_ = true;
+    return false;
+}
+
 void Display::show(const Video& video, const Console& console, bool cursor_on) {
+    if (!within_largest_size()) {
+        return;
+    }
     if (!renderer_ && video.mode() == Video::graphics_mode) {
         show_frame_on_surface(video);
         return;
@@ -389,6 +414,10 @@ void Display::show_on_renderer(const Image& image) {
 void Display::toggle_fullscreen() {
     const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Display::set_title(const std::string& note) {
+    SDL_SetWindowTitle(window_.get(), note.empty() ? title : (std::string(title) + ": " + note).c_str());
 }
 
 void Display::show_host_cursor(bool shown) {

@@ -19,6 +19,7 @@
 #include <bitset>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/console.h"
@@ -31,7 +32,7 @@ namespace platform::sdl {
 
 struct DisplayOptions {
     bool fullscreen = false;
-    int scale = 0;  // initial size as a multiple of 320 x 240; 0 for 640 x 480
+    int scale = 0;  // initial size as a multiple of 320 x 240; 0 for the desktop's default_window_size
     bool integer = false;
 };
 
@@ -54,6 +55,8 @@ public:
     // high-DPI screen.
     void to_drawable(int window_x, int window_y, double& out_x, double& out_y) const;
     void show_host_cursor(bool shown);
+    // The window's title: the game's name, and after it `note` when there is one.
+    void set_title(const std::string& note);
     // How the picture is drawn: "surface", or the name of SDL's renderer.
     const char* renderer_name() const;
 
@@ -66,6 +69,7 @@ private:
     using Texture = std::unique_ptr<SDL_Texture, Deleter>;
 
     static int watch(void* self, SDL_Event* event);
+    bool within_largest_size();
     // Keeps what the screen shows; false when it is what was kept before.
     bool remember(const Video& video, const Console& console, bool cursor_on);
     bool use_surface();

@@ -8,6 +8,7 @@ namespace platform::sdl {
 namespace {
 
 constexpr int screen_w = 320, screen_h = 200;  // the mouse always speaks in these pixels
+constexpr int window_margin = 48;  // left of the desktop around a window at its opening size
 
 // How far a width:height is from 4:3, on a scale where too wide and too tall weigh alike.
 double aspect_error(int w, int h) {
@@ -48,6 +49,12 @@ Layout layout_for(int out_w, int out_h, int src_w, int src_h, bool integer) {
     layout.picture.x = (out_w - layout.picture.w) / 2;
     layout.picture.y = (out_h - layout.picture.h) / 2;
     return layout;
+}
+
+Size default_window_size(int desktop_w, int desktop_h) {
+    const int k = std::min((desktop_w - window_margin) / 320, (desktop_h - window_margin) / 240);
+    const int fits = std::clamp(k, 1, largest_window / 320);
+    return {320 * fits, 240 * fits};
 }
 
 Point pointer_to_screen(const Layout& layout, double out_x, double out_y) {

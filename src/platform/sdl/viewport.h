@@ -19,6 +19,20 @@ struct Layout {
 // multiple, the one that comes closest to 4:3.
 Layout layout_for(int out_w, int out_h, int src_w, int src_h, bool integer);
 
+struct Size {
+    int w = 0, h = 0;
+};
+
+// No window grows beyond this many pixels either way: no screen is that large, and SDL could not
+// count the bytes of a window surface much larger.
+constexpr int largest_window = 8192;
+
+// The size a window opens at when none is asked for: the largest multiple of 320 x 240 that fits
+// a desktop of `desktop_w` x `desktop_h` (its usable part) with room to spare for the window's
+// frame, at least 320 x 240. A whole multiple keeps every pixel of the 320-wide graphics screen
+// equally wide, and from 960 x 720 up the 720-wide text screen is blown up, never squeezed.
+Size default_window_size(int desktop_w, int desktop_h);
+
 struct Point {
     int x = 0, y = 0;
 };

@@ -3,14 +3,17 @@
 // the script and the recording are the shared live backend's (live_backend.h); this file supplies
 // the real clock, SDL's events and the picture.
 //
-// A wait sleeps on the system's events to its deadline and finishes with a short fine sleep, so a
-// game frame lasts what it says. A program that idles (a blocking read, a polling loop with
-// nothing new) sleeps on the events until the next thing due (a repeat, a blink of the cursor, the
-// next picture), so an idle menu costs almost no CPU and a key still wakes it at once. The screen
-// is presented only when it changed (or the cursor blinked), at most about 60 times a second.
-// Alt+Enter switches fullscreen and Print Screen saves the screen to a PNG, neither seen by the
-// PC, as on a PC, where Print Screen never reaches the keyboard buffer. Needs a display SDL can
-// open; the tests use SDL's offscreen driver.
+// A wait sleeps to its deadline on the steady clock, so a game frame lasts what it says, and is not
+// woken by the system's events: what arrives meanwhile is taken at its end, where it is handed
+// over anyway (waking for it cost the idle editor, which waits 5 ms two hundred times a second,
+// thousands of system calls a second). It wakes only to present, for a blink of the cursor or to
+// look at the clock. A program that idles (a blocking read, a polling loop with nothing new)
+// sleeps on the events until the next thing due (a repeat, a blink of the cursor, the next
+// picture), so an idle menu costs almost no CPU and a key still wakes it at once. The screen is
+// presented only when it changed (or the cursor blinked), at most about 60 times a second.
+// Alt+Enter switches fullscreen and Print Screen or F12 saves the screen to a PNG, none of them
+// seen by the PC, as on a PC, where Print Screen never reaches the keyboard buffer and the BIOS
+// drops F12. Needs a display SDL can open; the tests use SDL's offscreen driver.
 #include "platform/sdl/window_backend.h"
 
 #include <SDL.h>
@@ -18,7 +21,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -39,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr double blink_ms = 230;         // the text cursor's on and off phases
 constexpr double present_gap_ms = 16;    // at most about 60 pictures a second
-constexpr double fine_sleep_ms = 2;      // the end of a wait is slept finer than SDL_Delay
+constexpr double fine_sleep_ms = 2;      // the end of an idle sleep is slept finer than SDL_Delay
 constexpr double longest_sleep_ms = 100; // the clock is looked at at least this often
 
 uint16_t button_bit(Uint8 sdl_button) {
@@ -88,7 +95,9 @@ private:
     }
 
     void idle_until(double real) override {
-        present_if_due();
+        // The program draws nothing while it idles here: what it drew is shown before a sleep
+        // that lasts past the gap between pictures, rather than by waking at the gap's end.
+        present_if_due(real >= last_present_ + present_gap_ms);
         const double now = real_ms();
         const double until = std::min(real, next_wake(now));
         if (until - now >= fine_sleep_ms) {
@@ -96,6 +105,11 @@ private:
         } else if (until > now) {
             fine_sleep_until(until);
         }
+    }
+
+    void sleep_until(double real) override {
+        present_if_due();
+        fine_sleep_until(std::min(real, next_wake(real_ms())));
     }
 
     // Sleeps until an event arrives or `ms` (at least 1) pass; the event, if any, is taken.
@@ -123,6 +137,9 @@ private:
         if (cursor_blinks()) {
             at = std::min(at, (std::floor(now / blink_ms) + 1) * blink_ms);
         }
+        if (title_note_until_) {
+            at = std::min(at, *title_note_until_);
+        }
         if (screen_changed() && !dirty_) {
             at = std::min(at, last_present_ + present_gap_ms);
         }
@@ -139,9 +156,11 @@ private:
         return machine().video.generation() != shown_generation_ || cursor_on() != shown_cursor_;
     }
 
-    void present_if_due() {
+    // `at_once`: a change is shown even within the gap after the last picture.
+    void present_if_due(bool at_once = false) {
+        clear_title_note();
         const double now = real_ms();
-        if (!dirty_ && (!screen_changed() || now - last_present_ < present_gap_ms)) {
+        if (!dirty_ && (!screen_changed() || (!at_once && now - last_present_ < present_gap_ms))) {
             return;
         }
         const bool cursor = cursor_on();
@@ -169,6 +188,7 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 gamepads_.release_all(host());
                 host().release_all();
+                pressed_.clear();
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
             } else {
@@ -184,9 +204,7 @@ private:
             break;
         case SDL_KEYUP:
             if (swallowed_.erase(event.key.keysym.scancode) == 0) {
-                if (auto key = pc_key(event.key.keysym.scancode)) {
-                    host().key_up(*key);
-                }
+                key_up(event.key.keysym);
             }
             break;
         case SDL_MOUSEMOTION:
@@ -210,10 +228,11 @@ private:
             return;
         }
         const SDL_Scancode scancode = key.keysym.scancode;
-        if (scancode == SDL_SCANCODE_PRINTSCREEN) {
-            // The screen as it is shown, cursor and all; the key and its release stay here.
+        if (scancode == SDL_SCANCODE_PRINTSCREEN || scancode == SDL_SCANCODE_F12) {
+            // Desktops often take Print Screen for themselves; F12 does the same here, and the
+            // game never reads it. The key and its release stay here.
             swallowed_.insert(scancode);
-            save_screenshot(render_screen(machine().video, machine().console, cursor_on()));
+            screenshot();
             return;
         }
         if ((scancode == SDL_SCANCODE_RETURN || scancode == SDL_SCANCODE_KP_ENTER) &&
@@ -223,8 +242,41 @@ private:
             display_.toggle_fullscreen();
             return;
         }
-        if (auto pc = pc_key(scancode)) {
+        if (auto pc = pc_key(key.keysym)) {
+            pressed_[scancode] = *pc;
             host().key_down(*pc, now);
+        }
+    }
+
+    // A key goes up as the PC key it went down as, whatever the layout is by now.
+    void key_up(const SDL_Keysym& keysym) {
+        const auto down = pressed_.find(keysym.scancode);
+        const std::optional<KeyCode> pc =
+            down != pressed_.end() ? std::optional<KeyCode>(down->second) : pc_key(keysym);
+        if (down != pressed_.end()) {
+            pressed_.erase(down);
+        }
+        if (pc) {
+            host().key_up(*pc);
+        }
+    }
+
+    // The screen as it is shown, cursor and all, at the size it is shown; the title says where
+    // it went for a few seconds.
+    void screenshot() {
+        const Image screen = render_screen(machine().video, machine().console, cursor_on());
+        const Layout shown = display_.layout(screen.width, screen.height);
+        const Image shot = scale_for_screenshot(screen, screenshot_size(shown.picture.w));
+        const std::filesystem::path path = next_screenshot();
+        const bool saved = save_screenshot(path, shot);
+        display_.set_title((saved ? "saved " : "cannot write ") + path.string());
+        title_note_until_ = real_ms() + screenshot_note_ms;
+    }
+
+    void clear_title_note() {
+        if (title_note_until_ && real_ms() >= *title_note_until_) {
+            display_.set_title("");
+            title_note_until_.reset();
         }
     }
 
@@ -255,9 +307,11 @@ private:
     Gamepads gamepads_;
     Clock::time_point start_ = Clock::now();
 
-    std::set<SDL_Scancode> swallowed_;  // Alt+Enter and Print Screen: their releases too
+    std::map<SDL_Scancode, KeyCode> pressed_;  // the host keys down, as the PC keys they went down as
+    std::set<SDL_Scancode> swallowed_;  // Alt+Enter, Print Screen, F12: their releases too
     int pointer_x_ = 0, pointer_y_ = 0;
     bool quit_ = false;
+    std::optional<double> title_note_until_;  // when the title stops naming a screenshot
 
     uint64_t shown_generation_ = ~uint64_t{0};
     bool shown_cursor_ = false;

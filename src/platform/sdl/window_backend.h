@@ -10,7 +10,7 @@ class Machine;
 
 struct WindowOptions {
     bool fullscreen = false;
-    int scale = 0;         // initial window size as a multiple of 320 x 240 (0: 640 x 480)
+    int scale = 0;         // initial window size as a multiple of 320 x 240 (0: as the desktop allows)
     bool integer = false;  // whole multiples only
 };
 

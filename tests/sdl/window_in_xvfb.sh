@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The window under a real X server, driven by xdotool as a person would drive it:
+#   - on a French (AZERTY) and a German (QWERTZ) keyboard, the menu's z, a password, the editor's
+#     block letters and a file name reach the game as the letters on the keys, and the recording
+#     names those letters;
+#   - a window resized to 32767 x 32767 comes back to a size it can be drawn at, and the program
+#     goes on.
+# Needs Xvfb, xdotool and setxkbmap (packages xvfb, xdotool, x11-xkb-utils); without them it is
+# skipped (exit status 77). About 40 s.
+#   tests/sdl/window_in_xvfb.sh BUILD/voltrim [WORK_DIR]
+set -eu
+voltrim=$(realpath "$1")
+work=${2:-$(mktemp -d)}
+data=$(dirname "$(realpath "$0")")/../../data
+for tool in Xvfb xdotool setxkbmap; do
+  command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+done
+
+for n in $(seq 70 89); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
+export DISPLAY=:$n
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER WAYLAND_DISPLAY
+# For a sanitized build: what the libraries under SDL leave behind is not the program's.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# -noreset: the layout set by setxkbmap outlives the client that set it.
+Xvfb "$DISPLAY" -noreset -screen 0 1024x768x24 >/dev/null 2>&1 &
+xvfb=$!
+game=
+trap 'status=$?; [ -z "$game" ] || kill $game 2>/dev/null; kill $xvfb 2>/dev/null; exit $status' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+
+fail=0
+check() {  # check WHAT COMMAND...
+  if "${@:2}"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi
+}
+key() { xdotool key "$@"; sleep 0.25; }
+# A pixel of the 320 x 200 screen as a place in the window, whatever its size.
+to() { xdotool mousemove $((X + ($1 * 2 + 1) * WIDTH / 640)) $((Y + ($2 * 2 + 1) * HEIGHT / 400)); sleep 0.15; }
+# The block letter of a cell (column, row) of a saved level.
+cell() { tr -d '\r\n' < "$1" | cut -c $(($3 * 32 + $2 + 1)); }
+# The keys the recording says the game read, pressed, in order, on one line.
+presses() { sed -n 's/^press //p' rec.txt | tr '\n' ' '; }
+
+# session LAYOUT ONE FOUR: the keysyms of the keys that show 1 and 4 on that layout (unshifted).
+session() {
+  local layout=$1 one=$2 four=$3
+  setxkbmap "$layout"
+  rm -rf "$work/$layout" && mkdir -p "$work/$layout" && cp -r "$data"/. "$work/$layout"/
+  cd "$work/$layout"
+  for i in $(seq 1 60); do echo "wait 500"; echo "text t$i.txt"; done > dumps.txt
+  "$voltrim" --record rec.txt --script dumps.txt 2>window.err &
+  game=$!
+  local win
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name Voltrim | head -1)
+  [ -n "$win" ] || { echo "FAILED: no window ($layout)"; cat window.err; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$win")"   # X, Y, WIDTH, HEIGHT
+  to 160 100
+  sleep 0.5
+  key space                                            # the intro
+  key z Return                                         # the menu's second option
+  xdotool type --delay 150 kwoz; sleep 0.8
+  key Return
+  # The game reads Esc as held at a frame: held a while, as a person holds it.
+  sleep 1; xdotool keydown Escape; sleep 0.2; xdotool keyup Escape
+  sleep 3                                              # the game's end picture
+  key "$four" Return                                   # the editor
+  local c=2 letter
+  for letter in q w y m a b; do to $((c * 10 + 5)) 25; key $letter; c=$((c + 1)); done
+  key Escape "$one"                                    # editor menu: save
+  xdotool type --delay 150 qwym; key Return
+  key Escape "$four"                                   # editor menu: quit
+  if [ "$layout" = de ]; then
+    xdotool windowsize "$win" 32767 32767; sleep 1.5
+    check "the program goes on after a resize to 32767 x 32767" kill -0 $game
+    WIDTH=32767 HEIGHT=32767
+    eval "$(xdotool getwindowgeometry --shell "$win" 2>/dev/null)"
+    check "the window comes back to at most 8192 x 8192 ($WIDTH x $HEIGHT)" \
+      test "$WIDTH" -le 8192 -a "$HEIGHT" -le 8192
+  fi
+  key Escape Return y                                  # quit, confirmed
+  sleep 0.5; key space                                 # the closing line's key
+  wait $game || { echo "FAILED: the window run ($layout) failed"; cat window.err; fail=1; }
+  game=
+
+  check "$layout: the password prompt shows the typed kwoz" \
+    grep -qh "Enter a level password: kwoz" t*.txt
+  check "$layout: the recording names z, k w o z, 4, q w y m a b, 1 and 4" \
+    eval 'presses | grep -q "z enter k w o z enter .*4 enter q w y m a b esc 1 q w y m enter esc 4"'
+  check "$layout: the level is saved as qwym.lvx" test -f qwym.lvx
+  if [ -f qwym.lvx ]; then
+    check "$layout: the editor placed the blocks q w y m a b" \
+      test "$(for col in 2 3 4 5 6 7; do cell qwym.lvx $col 2; done | tr -d '\n')" = qwymab
+  fi
+}
+
+session fr ampersand apostrophe
+session de 1 4
+exit $fail
