@@ -58,6 +58,7 @@ TEST(HeadlessScript, LinesGetTheirScheduleTimeInFileOrder) {
 }
 
 TEST(HeadlessScript, ArgumentsOfEachCommand) {
+    if (!VOLTRIM_HAVE_PNG) GTEST_SKIP() << "this build writes no PNG";
     Script s = read_ok(
         "repeat 250 33\n"
         "repeat off\n"
@@ -142,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"type\n", 1, "missing text to type"},
         BadLine{"type \n", 1, "missing text to type"},
         BadLine{"type caf\xc3\xa9\n", 1, "cannot type the character C3h"}));
+
+// Where there is no PNG writer (the browser build), a shot line is refused before the run, as any
+// other line the build cannot carry out.
+TEST(HeadlessScript, AShotLineNeedsThePngWriter) {
+    auto result = read_script("wait 5\nshot a.png\n");
+    if (VOLTRIM_HAVE_PNG) {
+        EXPECT_TRUE(std::holds_alternative<Script>(result));
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(result));
+    EXPECT_EQ(std::get<ScriptError>(result).line, 2);
+    EXPECT_EQ(std::get<ScriptError>(result).message, "this build writes no PNG screenshots");
+}
 
 }  // namespace
 

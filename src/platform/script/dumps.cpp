@@ -17,9 +17,11 @@ bool write_bytes(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+#if VOLTRIM_HAVE_PNG
 bool write_shot(const Machine& machine, const std::string& path) {
     return write_png(path, render_screen(machine.video, machine.console, true));
 }
+#endif
 
 bool write_text(const Machine& machine, const std::string& path) {
     const Video& video = machine.video;

@@ -1,0 +1,18 @@
+# The browser build, configured with emcmake (scripts/web.sh, scripts/test.sh). The game's code is
+# the same; what differs is how it is compiled and linked:
+#   - C++ exceptions the JavaScript way (-fexceptions): the program's blocking loops sleep through
+#     Asyncify, and wasm's own exceptions do not survive an Asyncify unwind.
+#   - The same floats as the native build: no contraction, no fast math (voltrim_options).
+#   - The unit tests and the headless program run under node with the checkout's files seen as
+#     they are (NODERAWFS), so CTest runs them through node like any other test.
+target_compile_options(voltrim_options INTERFACE -fexceptions)
+target_link_options(voltrim_options INTERFACE -fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+# Debian's emscripten needs node to find its modules in Debian's node folder, and node's
+# experimental fetch stands in the way of the loader's own.
+find_program(VOLTRIM_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/node-wasm.sh)
+
+# A program that runs under node on the machine's files (tests, the headless program).
+add_library(voltrim_node_program INTERFACE)
+target_link_options(voltrim_node_program INTERFACE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
