@@ -1,12 +1,12 @@
 // Where the picture lands in the window and where the pointer is on the 320 x 200 screen.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
-using platform::sdl::Layout;
-using platform::sdl::layout_for;
-using platform::sdl::on_picture;
-using platform::sdl::pointer_to_screen;
+using platform::Layout;
+using platform::layout_for;
+using platform::on_picture;
+using platform::pointer_to_screen;
 
 namespace {
 

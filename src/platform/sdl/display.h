@@ -25,7 +25,7 @@
 #include "platform/screen_image.h"
 #include "platform/video.h"
 #include "platform/sdl/scaler.h"
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
 namespace platform::sdl {
 
