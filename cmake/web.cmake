@@ -16,3 +16,24 @@ set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/node-wasm.sh)
 # A program that runs under node on the machine's files (tests, the headless program).
 add_library(voltrim_node_program INTERFACE)
 target_link_options(voltrim_node_program INTERFACE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The page's program (voltrim-web, src/CMakeLists.txt): its blocking loops sleep the tab through
+# Asyncify, the shipped data files come in one package with it (/data), and the page mounts the
+# browser's storage for the saved levels (IDBFS).
+file(GLOB voltrim_web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.dat ${CMAKE_SOURCE_DIR}/data/*.lvd)
+add_library(voltrim_page_program INTERFACE)
+target_link_options(voltrim_page_program INTERFACE
+  -sASYNCIFY -sASYNCIFY_IMPORTS=['voltrim_web_sleep'] -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString'])
+foreach(file ${voltrim_web_data})
+  get_filename_component(name ${file} NAME)
+  target_link_options(voltrim_page_program INTERFACE "SHELL:--preload-file ${file}@/data/${name}")
+endforeach()
+
+# The site: the page of web/ beside the program, as any static web server can serve it.
+file(GLOB voltrim_web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_target(voltrim-site ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${voltrim_web_page} ${CMAKE_BINARY_DIR}/site/
+  DEPENDS ${voltrim_web_page}
+  COMMENT "Copying the page into site/")

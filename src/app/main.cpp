@@ -1,5 +1,5 @@
 // The voltrim program: reads the command line, makes the PC of the run with the backend that
-// shows it (the window, or the virtual clock and a script), and runs the game on it.
+// shows it (the window or the page, or the virtual clock and a script), and runs the game on it.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -15,11 +15,15 @@
 #include "platform/machine.h"
 #include "platform/script/script.h"
 
-#ifdef VOLTRIM_HAVE_SDL
+#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
 #include <stdexcept>
 
 #include "platform/script/recorder.h"
+#endif
+#if VOLTRIM_HAVE_SDL
 #include "platform/sdl/window_backend.h"
+#elif VOLTRIM_HAVE_WEB
+#include "platform/web/web_backend.h"
 #endif
 
 namespace {
@@ -53,7 +57,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         return std::make_unique<platform::headless::HeadlessBackend>(
             machine, script ? std::move(*script) : Script{}, repeat);
     }
-#ifdef VOLTRIM_HAVE_SDL
+#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
     platform::LiveSession session{std::move(script), repeat, nullptr};
     try {
         if (!o.record.empty()) {
@@ -63,6 +67,9 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         error = e.what();
         return nullptr;
     }
+#if VOLTRIM_HAVE_WEB
+    return platform::make_web_backend(machine, std::move(session));
+#else
     try {
         return platform::make_window_backend(
             machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer}, std::move(session));
@@ -70,6 +77,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         error = std::string("cannot open the window: ") + e.what();
         return nullptr;
     }
+#endif
 #else
     (void)machine;
     error = "this build has no window; run with --headless --script FILE";

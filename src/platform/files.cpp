@@ -224,7 +224,9 @@ bool TextWriter::commit() {
     if (ok) {
         ok = std::rename(temp_.c_str(), target_.c_str()) == 0;
     }
-    if (!ok) {
+    if (ok) {
+        pc().files.saved(target_);
+    } else {
         std::remove(temp_.c_str());
     }
     return ok;

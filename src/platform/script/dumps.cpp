@@ -39,11 +39,13 @@ bool write_text(const Machine& machine, const std::string& path) {
     return write_bytes(path, out);
 }
 
+std::string state_json(const Machine& machine) {
+    return machine.state_json ? machine.state_json()
+                              : "{\"mode\":" + std::to_string(machine.video.mode()) + "}";
+}
+
 bool write_state(const Machine& machine, const std::string& path) {
-    std::string json = machine.state_json
-                           ? machine.state_json()
-                           : "{\"mode\":" + std::to_string(machine.video.mode()) + "}";
-    return write_bytes(path, json + '\n');
+    return write_bytes(path, state_json(machine) + '\n');
 }
 
 }  // namespace platform::script
