@@ -22,10 +22,10 @@ window.voltrim = {
     try { return FS.readFile(name, { encoding: 'utf8' }); } catch (e) { return null; }
   },
   levels: savedLevels,
-  state() {                                         // the game's state, as a state dump has it
-    // Called straight, not through ccall, which waits for the program's sleep to end.
-    return UTF8ToString(Module._voltrim_web_state());
-  },
+  // The game's state and the text screen, as the state and text dumps have them. Called
+  // straight, not through ccall, which would wait for the program's sleep to end.
+  state() { return UTF8ToString(Module._voltrim_web_dump(false)); },
+  text() { return UTF8ToString(Module._voltrim_web_dump(true)); },
 };
 
 function say(text, isError) {

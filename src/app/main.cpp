@@ -118,10 +118,15 @@ int main(int argc, char** argv) {
     if (!backend) return fail(error);
     machine.attach(*backend);
 
+    int status = 0;
     try {
         voltrim_main();
     } catch (const platform::RunEnded& ended) {
-        return ended.status;
+        status = ended.status;
     }
-    return 0;
+#if VOLTRIM_HAVE_WEB
+    backend.reset();
+    platform::end_page_run(status);
+#endif
+    return status;
 }

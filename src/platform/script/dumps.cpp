@@ -23,9 +23,9 @@ bool write_shot(const Machine& machine, const std::string& path) {
 }
 #endif
 
-bool write_text(const Machine& machine, const std::string& path) {
+std::string screen_text(const Machine& machine) {
     const Video& video = machine.video;
-    if (video.mode() == Video::graphics_mode) return write_bytes(path, "graphics\n");
+    if (video.mode() == Video::graphics_mode) return "graphics\n";
     std::string out;
     for (int row = 0; row < Video::text_rows; ++row) {
         std::string line;
@@ -36,7 +36,11 @@ bool write_text(const Machine& machine, const std::string& path) {
         line.erase(line.find_last_not_of(' ') + 1);
         out += line + '\n';
     }
-    return write_bytes(path, out);
+    return out;
+}
+
+bool write_text(const Machine& machine, const std::string& path) {
+    return write_bytes(path, screen_text(machine));
 }
 
 std::string state_json(const Machine& machine) {

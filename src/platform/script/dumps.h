@@ -14,6 +14,7 @@ namespace platform::script {
 bool write_shot(const Machine& machine, const std::string& path);
 #endif
 // The 25 text rows with trailing blanks cut, or the one line "graphics" in graphics mode.
+std::string screen_text(const Machine& machine);
 bool write_text(const Machine& machine, const std::string& path);
 // machine.state_json() if the game set it, else what the machine knows: {"mode":N}.
 std::string state_json(const Machine& machine);

@@ -252,12 +252,15 @@ std::unique_ptr<Backend> make_web_backend(Machine& machine, LiveSession session)
     return std::make_unique<WebBackend>(machine, std::move(session));
 }
 
+[[noreturn]] void end_page_run(int status) { emscripten_force_exit(status); }
+
 }  // namespace platform
 
-// The game's state as a script's `state` line writes it, for the page (and its tests) to read
-// while the game runs; empty when no game is shown.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* voltrim_web_state() {
-    static std::string json;
-    json = platform::shown_machine ? platform::script::state_json(*platform::shown_machine) : "";
-    return json.c_str();
+// What a script's `state` line (`text`: false) or `text` line (true) would write now, for the
+// page and its tests to read while the game runs; empty when no game is shown.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* voltrim_web_dump(bool text) {
+    static std::string dump;
+    const platform::Machine* m = platform::shown_machine;
+    dump = !m ? "" : text ? platform::script::screen_text(*m) : platform::script::state_json(*m);
+    return dump.c_str();
 }
