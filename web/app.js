@@ -276,7 +276,8 @@ async function start() {
       if (window.voltrim.frames++ === 0) window.voltrim.firstFrameAt = performance.now();
     },
     onSaved(path) {
-      if (path.startsWith(levelsDir + '/')) persist(() => { listLevels(); say(`Saved ${path.slice(levelsDir.length + 1)}.`); });
+      const full = path.startsWith('/') ? path : `${FS.cwd()}/${path}`;
+      if (full.startsWith(levelsDir + '/')) persist(() => { listLevels(); say(`Saved ${full.slice(levelsDir.length + 1)}.`); });
     },
     onExit(status) {
       say('The game has ended. Reload the page to play again.');

@@ -1,0 +1,95 @@
+// Playing in the page with real key events and touches: the menu moves, a game starts, the player
+// runs right; the browser keeps the keys the game does not read.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { serve, launch, openGame, keys, toMenu, text, waitForState, state, sleep } from './page.mjs';
+
+let server, browser;
+before(async () => {
+  server = await serve();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await server?.stop();
+});
+
+// Holds a key down for `ms`, then lets it go.
+async function hold(page, key, ms) {
+  await page.keyboard.down(key);
+  await sleep(ms);
+  await page.keyboard.up(key);
+}
+
+test('keys move the menu, start a game and run the player right', async () => {
+  const context = await browser.newContext();
+  const page = await openGame(context, server.url);
+  await toMenu(page);
+  // Two steps down is the third option: the external level's prompt.
+  await keys(page, 'z', 'z', 'Enter');
+  await sleep(300);
+  assert.equal((await text(page))[12], 'Enter level file name to load:');
+  await context.close();
+
+  const fresh = await browser.newContext();
+  const game = await openGame(fresh, server.url);
+  await toMenu(game);
+  await keys(game, 'Enter');
+  const start = await waitForState(game, (s) => s.mode === 19 && s.h > 0, 'a game');
+  await hold(game, 'ArrowRight', 700);
+  const moved = await state(game);
+  assert.ok(moved.x > start.x + 20, `x went from ${start.x} to ${moved.x}`);
+  assert.deepEqual(game.errors, []);
+  await fresh.close();
+});
+
+test('only the keys the game reads are taken from the browser', async () => {
+  const context = await browser.newContext();
+  const page = await openGame(context, server.url);
+  // Seen after the game's own listener on the canvas; then kept from reloading the page.
+  await page.evaluate(() => {
+    window.prevented = {};
+    window.addEventListener('keydown', (e) => {
+      window.prevented[(e.ctrlKey ? 'Control+' : '') + e.key] = e.defaultPrevented;
+      e.preventDefault();
+    });
+  });
+  await page.focus('#screen');
+  for (const key of ['ArrowLeft', 'a', 'Escape', 'F5', 'Control+r', 'F12', 'Tab']) await page.keyboard.press(key);
+  const prevented = await page.evaluate(() => window.prevented);
+  assert.deepEqual(prevented, {
+    ArrowLeft: true, a: true, Escape: true,
+    F5: false, 'Control+Control': false, 'Control+r': false, F12: false, Tab: false,
+  });
+  await context.close();
+});
+
+test('on a touch screen the on-screen controls appear and move the player', async () => {
+  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
+  const page = await openGame(context, server.url);
+  assert.equal(await page.isVisible('#touch'), true);
+  const centre = async (code) => {
+    const box = await page.locator(`#touch [data-code="${code}"]`).boundingBox();
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  };
+  const enter = await centre('Enter');
+  await page.touchscreen.tap(enter.x, enter.y);  // past the intro
+  await sleep(300);
+  await page.touchscreen.tap(enter.x, enter.y);  // the first option: a game
+  const start = await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
+  const right = await centre('ArrowRight');
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [right] });
+  await sleep(1000);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  const moved = await state(page);
+  assert.ok(moved.x > start.x + 20, `x went from ${start.x} to ${moved.x}`);
+  await context.close();
+});
+
+test('without a touch screen there are no on-screen controls', async () => {
+  const context = await browser.newContext();
+  const page = await openGame(context, server.url);
+  assert.equal(await page.isVisible('#touch'), false);
+  await context.close();
+});
