@@ -87,6 +87,34 @@ test('on a touch screen the on-screen controls appear and move the player', asyn
   await context.close();
 });
 
+test('a pad of the standard mapping starts a game and runs the player right', async () => {
+  const context = await browser.newContext();
+  // The page sees the pad the test holds: 17 buttons and two stick axes, all at rest.
+  await context.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.pad = { id: 'test pad', index: 0, connected: true, mapping: 'standard', timestamp: 0,
+      axes: [0, 0, 0, 0], buttons };
+    window.press = (i, down) => { buttons[i].pressed = down; buttons[i].value = down ? 1 : 0; window.pad.timestamp++; };
+    navigator.getGamepads = () => [window.pad];
+  });
+  const page = await openGame(context, server.url);
+  const tap = async (button) => {
+    await page.evaluate((b) => window.press(b, true), button);
+    await sleep(150);
+    await page.evaluate((b) => window.press(b, false), button);
+    await sleep(300);
+  };
+  await tap(9);  // Start: past the intro
+  await tap(9);  // and the first option, a game
+  const start = await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
+  await page.evaluate(() => window.press(15, true));  // the D-pad's right
+  await sleep(1000);
+  await page.evaluate(() => window.press(15, false));
+  const moved = await state(page);
+  assert.ok(moved.x > start.x + 20, `x went from ${start.x} to ${moved.x}`);
+  await context.close();
+});
+
 test('without a touch screen there are no on-screen controls', async () => {
   const context = await browser.newContext();
   const page = await openGame(context, server.url);

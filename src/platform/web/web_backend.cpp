@@ -1,5 +1,5 @@
 // The web backend: shows the PC's screen in the page's canvas, turns the page's key, mouse and
-// touch events into the PC's keyboard and mouse, and keeps real time. The program's clock, when
+// touch events and the Gamepad API's pads into the PC's keyboard and mouse, and keeps real time. The program's clock, when
 // input is handed over, the script and the recording are the shared live backend's
 // (live_backend.h); this file supplies the real clock, the page's events and the picture.
 //
@@ -27,6 +27,7 @@
 
 #include "platform/host_keys.h"
 #include "platform/machine.h"
+#include "platform/pad_keys.h"
 #include "platform/screen_image.h"
 #include "platform/screen_pacing.h"
 #include "platform/script/dumps.h"
@@ -48,6 +49,14 @@ namespace {
 constexpr const char* canvas_id = "#screen";
 constexpr const char* stage_id = "#stage";
 constexpr double longest_sleep_ms = 100;  // the clock is looked at at least this often
+constexpr double pad_sleep_ms = 16;       // the Gamepad API is polled: this often with a pad
+
+// The buttons of the Gamepad API's standard mapping that stand for a key.
+constexpr std::pair<int, PadKeys::Control> pad_buttons[] = {
+    {12, PadKeys::dpad_up},  {13, PadKeys::dpad_down},     {14, PadKeys::dpad_left},
+    {15, PadKeys::dpad_right}, {0, PadKeys::button_a},     {1, PadKeys::button_b},
+    {9, PadKeys::button_start}, {8, PadKeys::button_back},
+};
 
 // The machine the page shows, for the page's questions (voltrim_web_state).
 const Machine* shown_machine = nullptr;
@@ -130,11 +139,35 @@ private:
                 host().button(e.bit, e.down);
                 break;
             case Event::release_all:
+                pads_.release_all(host());
                 host().release_all();
                 break;
             }
         }
         events_.clear();
+        take_pads(now);
+    }
+
+    // The pads as they are now; one no longer there lets go of what it held.
+    void take_pads(uint64_t now) {
+        pads_seen_ = false;
+        if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+        const int count = emscripten_get_num_gamepads();
+        for (int i = 0; i < count; ++i) {
+            EmscriptenGamepadEvent pad{};
+            if (emscripten_get_gamepad_status(i, &pad) != EMSCRIPTEN_RESULT_SUCCESS ||
+                !pad.connected || std::string_view(pad.mapping) != "standard") {
+                pads_.forget(i, host());
+                continue;
+            }
+            pads_seen_ = true;
+            for (const auto& [button, control] : pad_buttons) {
+                if (button < pad.numButtons) pads_.set(i, control, pad.digitalButton[button], host(), now);
+            }
+            for (int axis = 0; axis < 2 && axis < pad.numAxes; ++axis) {
+                pads_.stick(i, axis == 0, static_cast<int>(pad.axis[axis] * 32767), host(), now);
+            }
+        }
     }
 
     void idle_until(double real) override {
@@ -142,7 +175,8 @@ private:
         const double now = real_ms();
         double until = real;
         if (auto repeat = host().next_repeat()) until = std::min(until, static_cast<double>(*repeat));
-        until = pacing_.next_wake(now, std::min(until, now + longest_sleep_ms));
+        const double longest = pads_seen_ ? pad_sleep_ms : longest_sleep_ms;
+        until = pacing_.next_wake(now, std::min(until, now + longest));
         if (until > now && events_.empty()) voltrim_web_sleep(until - now);
     }
 
@@ -244,6 +278,8 @@ private:
     std::vector<Event> events_;
     std::map<std::string, KeyCode> held_;  // by KeyboardEvent.code: the key each place sent
     std::vector<uint8_t> rgba_;
+    PadKeys pads_;
+    bool pads_seen_ = false;  // a pad was there at the last look
 };
 
 }  // namespace
