@@ -5,6 +5,7 @@ import { createServer } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { gzipSync } from 'node:zlib';
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.wasm': 'application/wasm',
@@ -13,7 +14,8 @@ const types = {
 };
 
 // Serves `site` at / and each folder of `mounts` ({'/e2e/': DIR}) at its prefix; a path that
-// leaves its folder is not found. Resolves to { url, server, stop() }.
+// leaves its folder is not found. Compressed with gzip for a browser that takes it, as a web
+// server in front of the site would. Resolves to { url, server, stop() }.
 export async function serve(site, { port = 0, mounts = {} } = {}) {
   const server = createServer(async (req, res) => {
     const { pathname } = new URL(req.url, 'http://127.0.0.1');
@@ -24,9 +26,14 @@ export async function serve(site, { port = 0, mounts = {} } = {}) {
     const file = path.resolve(base, decodeURIComponent(rel) || 'index.html');
     try {
       if (!file.startsWith(path.resolve(base) + path.sep) || !(await stat(file)).isFile()) throw new Error();
-      const body = await readFile(file);
-      res.writeHead(200, { 'content-type': types[path.extname(file)] || 'application/octet-stream',
-        'cache-control': 'no-cache' });
+      let body = await readFile(file);
+      const headers = { 'content-type': types[path.extname(file)] || 'application/octet-stream',
+        'cache-control': 'no-cache' };
+      if (/\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
+        body = gzipSync(body, { level: 9 });
+        headers['content-encoding'] = 'gzip';
+      }
+      res.writeHead(200, headers);
       res.end(body);
     } catch {
       res.writeHead(404).end();

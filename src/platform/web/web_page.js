@@ -4,34 +4,37 @@ mergeInto(LibraryManager.library, {
   $voltrimWeb: {
     wake: null,       // ends the sleep under way, if any
     offscreen: null,  // the screen at its own size, before scaling
+    channel: null,    // resumes the program in a task of its own
   },
 
-  // Sleeps the program `ms` milliseconds, or until an event of the page wakes it.
+  // Sleeps the program `ms` milliseconds, or until an event of the page wakes it. The program is
+  // resumed from a message, not from the timer: a timer set while a timer's callback runs, five
+  // deep, waits at least 4 ms whatever it asks for, and the game's waits would stretch by that.
   voltrim_web_sleep__deps: ['$voltrimWeb'],
   voltrim_web_sleep__sig: 'vd',
   voltrim_web_sleep: function (ms) {
     return Asyncify.handleSleep(function (resume) {
-      var done = false;
+      if (!voltrimWeb.channel) voltrimWeb.channel = new MessageChannel();
+      var channel = voltrimWeb.channel;
+      var timer;
       var finish = function () {
-        if (done) return;
-        done = true;
+        if (voltrimWeb.wake !== finish) return;
         voltrimWeb.wake = null;
         clearTimeout(timer);
-        resume();
+        channel.port1.onmessage = function () { resume(); };
+        channel.port2.postMessage(0);
       };
-      var timer = setTimeout(finish, Math.max(0, ms));
+      // A timer's delay is whole milliseconds: the fraction left is slept by the next call, on a
+      // timer of 0 ms, which resumed from a message is not held back.
+      timer = setTimeout(finish, Math.max(0, Math.floor(ms)));
       voltrimWeb.wake = finish;
     });
   },
 
+  // An event of the page came: the program goes on (after the event's callback has returned).
   voltrim_web_wake__deps: ['$voltrimWeb'],
   voltrim_web_wake: function () {
-    // Resumed from a task of its own: an event callback must not resume the program inside it.
-    var wake = voltrimWeb.wake;
-    if (wake) {
-      voltrimWeb.wake = null;
-      setTimeout(wake, 0);
-    }
+    if (voltrimWeb.wake) voltrimWeb.wake();
   },
 
   // Draws a w x h RGBA picture into the canvas #screen, scaled with nearest neighbour to the
