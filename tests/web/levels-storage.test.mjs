@@ -1,22 +1,14 @@
 // Levels in the page: made in the editor with real pointer events and kept across a reload,
 // exported byte for byte, imported through the file chooser, shared by link; a broken link or
 // file changes nothing stored.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
-  serve, launch, openGame, keys, type, toMenu, waitForState, state, sleep, levelBytes, simpleLevel,
+  useBrowser, importLevel, openGame, keys, type, toMenu, waitForState, state, sleep, levelBytes, simpleLevel,
 } from './page.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useBrowser();
 
 // The mouse over the middle of a cell of the level (32 x 20 cells of 10 x 10 screen pixels).
 async function pointAt(page, col, row) {
@@ -36,8 +28,8 @@ const stored = (page, name) => page.evaluate((n) => {
 }, name);
 
 test('a level made in the editor is saved, kept over a reload, loaded and exported', { timeout: 60000 }, async () => {
-  const context = await browser.newContext({ acceptDownloads: true });
-  let page = await openGame(context, server.url);
+  const context = await env.browser.newContext({ acceptDownloads: true });
+  let page = await openGame(context, env.server.url);
   await toEditor(page);
   await pointAt(page, 5, 5);
   await keys(page, 'b');
@@ -79,10 +71,10 @@ test('a level made in the editor is saved, kept over a reload, loaded and export
 
 test('an imported level plays from the external-level prompt and its link plays elsewhere', { timeout: 60000 }, async () => {
   const rows = simpleLevel('k');
-  const context = await browser.newContext();
-  const page = await openGame(context, server.url);
-  await page.setInputFiles('#import-file', { name: 'Gift.lvx', mimeType: 'application/octet-stream', buffer: levelBytes(rows) });
-  await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Imported gift.lvx'));
+  const context = await env.browser.newContext();
+  const page = await openGame(context, env.server.url);
+  await importLevel(page, 'Gift.lvx', levelBytes(rows));
+  assert.match(await page.textContent('#message'), /^Imported gift\.lvx/);
   assert.deepEqual(await stored(page, 'gift.lvx'), Array.from(levelBytes(rows)));
   await toMenu(page);
   await keys(page, 'z', 'z', 'Enter');
@@ -97,7 +89,7 @@ test('an imported level plays from the external-level prompt and its link plays 
   assert.match(link, /#level=gift\./);
   await context.close();
 
-  const elsewhere = await browser.newContext();
+  const elsewhere = await env.browser.newContext();
   const other = await openGame(elsewhere, link);
   await other.waitForSelector('#shared[open]');
   await other.click('#shared button[value=play]');
@@ -108,10 +100,9 @@ test('an imported level plays from the external-level prompt and its link plays 
 
 test('a broken link or file, or a refused replacement, changes nothing stored', { timeout: 60000 }, async () => {
   const rows = simpleLevel('k');
-  const context = await browser.newContext();
-  let page = await openGame(context, server.url);
-  await page.setInputFiles('#import-file', { name: 'keep.lvx', mimeType: 'text/plain', buffer: levelBytes(rows) });
-  await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Imported'));
+  const context = await env.browser.newContext();
+  let page = await openGame(context, env.server.url);
+  await importLevel(page, 'keep.lvx', levelBytes(rows));
   const before = await stored(page, 'keep.lvx');
   const listing = () => page.evaluate(() => window.voltrim.levels());
 
@@ -136,7 +127,7 @@ test('a broken link or file, or a refused replacement, changes nothing stored', 
   assert.deepEqual(await stored(page, 'keep.lvx'), before);
 
   for (const hash of ['#level=keep.', '#level=keep.%%%', '#level=keep.YWJj', '#level=']) {
-    await page.goto(`${server.url}${hash}`);
+    await page.goto(`${env.server.url}${hash}`);
     page = await openGame(context, page.url());
     await page.waitForSelector('#message.error');
     assert.match(await page.textContent('#message'), /no level that can be played/, hash);

@@ -1,25 +1,18 @@
 // The ten level solutions played in the page through ?script=: every `state` and `text` dump the
 // page's run writes equals the native headless run's, byte for byte.
-import { test, before, after } from 'node:test';
+import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { serve, launch, root } from './page.mjs';
+import { useBrowser, root } from './page.mjs';
 
 const native = process.env.VOLTRIM_NATIVE || path.join(root, 'build/voltrim');
 const cases = ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'd'].map((n) => `level-${n}`);
-let server, browser;
-
-before(async () => {
+const env = useBrowser();
+before(() => {
   assert.ok(existsSync(native), `the native program ${native} (build it first, or set VOLTRIM_NATIVE)`);
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
 });
 
 // The files a script's state and text lines write.
@@ -41,9 +34,9 @@ function nativeDumps(name, files) {
 }
 
 async function pageDumps(name, files) {
-  const page = await browser.newPage();
+  const page = await env.browser.newPage();
   try {
-    await page.goto(`${server.url}?script=/e2e/${name}/script.txt`);
+    await page.goto(`${env.server.url}?script=/e2e/${name}/script.txt`);
     const status = await page.evaluate(() => window.voltrim.finished);
     assert.equal(status, 0, `${name}: exit status`);
     return Object.fromEntries(await Promise.all(files.map(async (f) =>

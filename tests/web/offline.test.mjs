@@ -1,22 +1,14 @@
 // The page as an app: once loaded it starts again with the network cut, and its manifest makes
 // it installable.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame } from './page.mjs';
+import { useBrowser, openGame } from './page.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useBrowser();
 
 test('a reload with the network cut still starts the game', async () => {
-  const context = await browser.newContext();
-  const page = await openGame(context, server.url);
+  const context = await env.browser.newContext();
+  const page = await openGame(context, env.server.url);
   // The worker keeps every file of the site when it is installed.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(async () => (await (await caches.open('voltrim-v1')).keys()).length >= 9);
@@ -28,15 +20,15 @@ test('a reload with the network cut still starts the game', async () => {
 });
 
 test('the manifest names the game and its icon and opens it standalone', async () => {
-  const context = await browser.newContext();
-  const page = await openGame(context, server.url);
+  const context = await env.browser.newContext();
+  const page = await openGame(context, env.server.url);
   const manifest = await page.evaluate(async () => {
     const link = document.querySelector('link[rel=manifest]');
     return (await fetch(link.href)).json();
   });
   assert.equal(manifest.name, 'Voltrim');
   assert.equal(manifest.display, 'standalone');
-  assert.equal(new URL(manifest.start_url, server.url).href, server.url);
+  assert.equal(new URL(manifest.start_url, env.server.url).href, env.server.url);
   assert.ok(manifest.icons.length > 0);
   for (const icon of manifest.icons) {
     const status = await page.evaluate(async (src) => (await fetch(src)).status, icon.src);

@@ -1,6 +1,7 @@
 // What the page's tests share: a static server for the built site (and the checkout's scripted
 // cases under /e2e/), Debian's chromium started headless through playwright-core, and a page
 // with the game running in it.
+import { before, after } from 'node:test';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { accessSync, constants } from 'node:fs';
@@ -37,6 +38,20 @@ export async function launch() {
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+}
+
+// The server and the browser of a test file, started before its tests and stopped after them.
+export function useBrowser() {
+  const env = {};
+  before(async () => {
+    env.server = await serve();
+    env.browser = await launch();
+  });
+  after(async () => {
+    await env.browser?.close();
+    await env.server?.stop();
+  });
+  return env;
 }
 
 // A page with the game loaded and its first picture drawn.
@@ -107,4 +122,10 @@ export function simpleLevel(extra = 'k') {
     rows.push(row);
   }
   return rows;
+}
+
+// Imports a level through the page's file chooser; resolves once the page took it.
+export async function importLevel(page, name, bytes) {
+  await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
+  await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Imported'));
 }

@@ -1,18 +1,10 @@
 // Playing in the page with real key events and touches: the menu moves, a game starts, the player
 // runs right; the browser keeps the keys the game does not read.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { serve, launch, openGame, keys, toMenu, text, waitForState, state, sleep } from './page.mjs';
+import { useBrowser, openGame, keys, toMenu, text, waitForState, state, sleep } from './page.mjs';
 
-let server, browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await server?.stop();
-});
+const env = useBrowser();
 
 // Holds a key down for `ms`, then lets it go.
 async function hold(page, key, ms) {
@@ -22,8 +14,8 @@ async function hold(page, key, ms) {
 }
 
 test('keys move the menu, start a game and run the player right', async () => {
-  const context = await browser.newContext();
-  const page = await openGame(context, server.url);
+  const context = await env.browser.newContext();
+  const page = await openGame(context, env.server.url);
   await toMenu(page);
   // Two steps down is the third option: the external level's prompt.
   await keys(page, 'z', 'z', 'Enter');
@@ -31,8 +23,8 @@ test('keys move the menu, start a game and run the player right', async () => {
   assert.equal((await text(page))[12], 'Enter level file name to load:');
   await context.close();
 
-  const fresh = await browser.newContext();
-  const game = await openGame(fresh, server.url);
+  const fresh = await env.browser.newContext();
+  const game = await openGame(fresh, env.server.url);
   await toMenu(game);
   await keys(game, 'Enter');
   const start = await waitForState(game, (s) => s.mode === 19 && s.h > 0, 'a game');
@@ -44,8 +36,8 @@ test('keys move the menu, start a game and run the player right', async () => {
 });
 
 test('only the keys the game reads are taken from the browser', async () => {
-  const context = await browser.newContext();
-  const page = await openGame(context, server.url);
+  const context = await env.browser.newContext();
+  const page = await openGame(context, env.server.url);
   // Seen after the game's own listener on the canvas; then kept from reloading the page.
   await page.evaluate(() => {
     window.prevented = {};
@@ -65,8 +57,8 @@ test('only the keys the game reads are taken from the browser', async () => {
 });
 
 test('on a touch screen the on-screen controls appear and move the player', async () => {
-  const context = await browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
-  const page = await openGame(context, server.url);
+  const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
+  const page = await openGame(context, env.server.url);
   assert.equal(await page.isVisible('#touch'), true);
   const centre = async (code) => {
     const box = await page.locator(`#touch [data-code="${code}"]`).boundingBox();
@@ -88,7 +80,7 @@ test('on a touch screen the on-screen controls appear and move the player', asyn
 });
 
 test('a pad of the standard mapping starts a game and runs the player right', async () => {
-  const context = await browser.newContext();
+  const context = await env.browser.newContext();
   // The page sees the pad the test holds: 17 buttons and two stick axes, all at rest.
   await context.addInitScript(() => {
     const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
@@ -97,7 +89,7 @@ test('a pad of the standard mapping starts a game and runs the player right', as
     window.press = (i, down) => { buttons[i].pressed = down; buttons[i].value = down ? 1 : 0; window.pad.timestamp++; };
     navigator.getGamepads = () => [window.pad];
   });
-  const page = await openGame(context, server.url);
+  const page = await openGame(context, env.server.url);
   const tap = async (button) => {
     await page.evaluate((b) => window.press(b, true), button);
     await sleep(150);
@@ -116,8 +108,8 @@ test('a pad of the standard mapping starts a game and runs the player right', as
 });
 
 test('without a touch screen there are no on-screen controls', async () => {
-  const context = await browser.newContext();
-  const page = await openGame(context, server.url);
+  const context = await env.browser.newContext();
+  const page = await openGame(context, env.server.url);
   assert.equal(await page.isVisible('#touch'), false);
   await context.close();
 });
