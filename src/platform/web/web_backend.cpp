@@ -58,7 +58,7 @@ constexpr std::pair<int, PadKeys::Control> pad_buttons[] = {
     {9, PadKeys::button_start}, {8, PadKeys::button_back},
 };
 
-// The machine the page shows, for the page's questions (voltrim_web_state).
+// The machine the page shows, for the page's questions (voltrim_web_dump).
 const Machine* shown_machine = nullptr;
 
 uint16_t button_bit(unsigned short dom_button) {
@@ -88,7 +88,9 @@ public:
         emscripten_set_keydown_callback(canvas_id, this, true, &WebBackend::on_key);
         emscripten_set_keyup_callback(canvas_id, this, true, &WebBackend::on_key);
         emscripten_set_mousedown_callback(canvas_id, this, true, &WebBackend::on_mouse);
-        emscripten_set_mouseup_callback(canvas_id, this, true, &WebBackend::on_mouse);
+        // A button let go off the canvas, at the end of a drag, still goes up.
+        emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true,
+                                        &WebBackend::on_mouse_up);
         emscripten_set_mousemove_callback(canvas_id, this, true, &WebBackend::on_mouse);
         emscripten_set_touchstart_callback(canvas_id, this, true, &WebBackend::on_touch);
         emscripten_set_touchmove_callback(canvas_id, this, true, &WebBackend::on_touch);
@@ -236,14 +238,24 @@ private:
     static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self_) {
         auto* self = static_cast<WebBackend*>(self_);
         const Point p = self->on_screen(e->targetX, e->targetY);
+        self->pointer_ = p;
         if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
             self->push(Event{Event::move, {}, p.x, p.y});
             return false;
         }
         const uint16_t bit = button_bit(e->button);
         if (bit == 0) return false;
-        self->push(Event{Event::button, {}, p.x, p.y, bit, type == EMSCRIPTEN_EVENT_MOUSEDOWN});
-        return type == EMSCRIPTEN_EVENT_MOUSEDOWN && e->button == 1;  // no autoscroll
+        self->push(Event{Event::button, {}, p.x, p.y, bit, true});
+        return e->button == 1;  // no autoscroll
+    }
+
+    // Anywhere on the page: where the pointer last was on the canvas.
+    static EM_BOOL on_mouse_up(int, const EmscriptenMouseEvent* e, void* self_) {
+        auto* self = static_cast<WebBackend*>(self_);
+        if (const uint16_t bit = button_bit(e->button)) {
+            self->push(Event{Event::button, {}, self->pointer_.x, self->pointer_.y, bit, false});
+        }
+        return false;
     }
 
     // A finger on the canvas is the mouse with its left button down: the editor takes taps and
@@ -277,6 +289,7 @@ private:
     ScreenPacing pacing_{machine()};
     std::vector<Event> events_;
     std::map<std::string, KeyCode> held_;  // by KeyboardEvent.code: the key each place sent
+    Point pointer_;                        // where the pointer last was on the canvas
     std::vector<uint8_t> rgba_;
     PadKeys pads_;
     bool pads_seen_ = false;  // a pad was there at the last look
