@@ -228,6 +228,9 @@ document.getElementById('fullscreen').onclick = () => {
   if (document.fullscreenElement) document.exitFullscreen();
   else stage.requestFullscreen().then(() => canvas.focus(), () => say('The browser refused fullscreen.', true));
 };
+// The game lays its picture out again when the window is resized; the stage also changes size
+// when the bar above it does (the help opened, the touch controls shown).
+new ResizeObserver(() => window.dispatchEvent(new Event('resize'))).observe(stage);
 canvas.addEventListener('contextmenu', (event) => event.preventDefault());
 canvas.addEventListener('pointerdown', () => canvas.focus());
 
