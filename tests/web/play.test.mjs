@@ -79,6 +79,21 @@ test('on a touch screen the on-screen controls appear and move the player', asyn
   await context.close();
 });
 
+test('in the editor a tap on the screen puts the pointer there', async () => {
+  const context = await env.browser.newContext({ hasTouch: true, isMobile: true, viewport: { width: 800, height: 600 } });
+  const page = await openGame(context, env.server.url);
+  await toMenu(page);
+  await keys(page, '4', 'Enter');
+  await sleep(500);
+  const box = await page.locator('#screen').boundingBox();
+  // The middle of the cell in column 7, row 7 (cells of 10 x 10 screen pixels).
+  await page.touchscreen.tap(box.x + 75 * box.width / 320, box.y + 75 * box.height / 200);
+  await sleep(200);
+  await keys(page, 'b');
+  await waitForState(page, (s) => s.grid[7][7] === 'b', 'a block where the finger was');
+  await context.close();
+});
+
 test('a pad of the standard mapping starts a game and runs the player right', async () => {
   const context = await env.browser.newContext();
   // The page sees the pad the test holds: 17 buttons and two stick axes, all at rest.
