@@ -6,7 +6,7 @@
 //   HeadlessRun/<case> the whole program, start-up to the end of the script, and the game frames
 //                      it ran per second of real time
 //   ShowLevel/<level>/<style>  one redraw of the level, game style (0) or editor style (1)
-// Cases: each solution script tests/e2e/level-*/script.txt, and a walk (right, then left) over
+// Cases: each solution script tests/e2e/levels/*.txt, and a walk (right, then left) over
 // each shipped level data/level*.lvd (or those of LEVEL_DIR); over bench/fixtures/busy.lvd while
 // none is shipped.
 //   voltrim-bench-game [benchmark options] [LEVEL_DIR]
@@ -83,24 +83,16 @@ std::vector<fs::path> shipped_levels() {
 std::vector<Case> cases() {
     std::vector<Case> out;
     std::vector<fs::path> solutions;
-    for (const auto& entry : fs::directory_iterator(source_dir / "tests/e2e")) {
-        if (entry.path().filename().string().starts_with("level-") &&
-            fs::exists(entry.path() / "script.txt")) {
+    for (const auto& entry : fs::directory_iterator(source_dir / "tests/e2e/levels")) {
+        // level1.txt ... leveld.txt; levels.txt beside them is the table of their ends.
+        const std::string name = entry.path().filename().string();
+        if (name.size() == 10 && name.starts_with("level") && name.ends_with(".txt")) {
             solutions.push_back(entry.path());
         }
     }
     std::sort(solutions.begin(), solutions.end());
-    for (const fs::path& dir : solutions) {
-        Case c{dir.filename().string(), read_text(dir / "script.txt"), {}};
-        // The case's own files, as the scripted test runs copy them.
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && name != "script.txt" && name != "status" &&
-                name != "args" && name != "check.sh") {
-                c.files.emplace_back(entry.path(), name);
-            }
-        }
-        out.push_back(std::move(c));
+    for (const fs::path& script : solutions) {
+        out.push_back({script.stem().string(), read_text(script), {}});
     }
     for (const fs::path& level : shipped_levels()) {
         out.push_back({"walk-" + level.stem().string(), walk_script, {{level, "level1.lvd"}}});

@@ -5,7 +5,7 @@
 #     redraw in both styles, and headless frames per second of whole scripted games;
 #   - the present of a game frame (the screen into the window) under SDL's offscreen driver, and
 #     that work together with the frame's;
-#   - the headless runs of the solution scripts tests/e2e/level-*, and start-up to the menu;
+#   - the headless runs of the solution scripts tests/e2e/levels/*.txt, and start-up to the menu;
 #   - in a window on Xvfb: start-up to the first picture, the frame period over 1,000 game
 #     frames, and the CPU the program takes in the main menu, the quit confirmation, a game where
 #     nothing is pressed and a game walking (driven by --script), and in the idle editor (driven
@@ -153,30 +153,34 @@ missed=$((missed + $(grep -c MISSED "$out/figures.txt" || true)))
 
 echo "== headless runs"
 # The headless runs of scripted cases, as the test runs make them; prints the seconds they took.
+# A case is a folder with its script.txt, or a script alone.
 run_cases() {
-  local case work args total=0 t0
+  local case script work args total=0 t0
   for case in "$@"; do
     work="$out/work/$(basename "$case")"
-    prepare "$work" "$case"
     args=()
-    [ -f "$case/args" ] && read -r -a args < "$case/args"
+    if [ -f "$case" ]; then
+      script=$case
+      prepare "$work"
+    else
+      script=$case/script.txt
+      prepare "$work" "$case"
+      [ -f "$case/args" ] && read -r -a args < "$case/args"
+    fi
     t0=$(now_ns)
-    (cd "$work" && "$voltrim" --headless --script "$case/script.txt" "${args[@]}") \
+    (cd "$work" && "$voltrim" --headless --script "$script" "${args[@]}") \
       > /dev/null 2>&1 || true
     total=$((total + $(now_ns) - t0))
   done
   awk -v ns=$total 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
-solutions=()
-for case in "$root"/tests/e2e/level-*/; do
-  [ -f "$case/script.txt" ] && solutions+=("${case%/}")
-done
+solutions=("$root"/tests/e2e/levels/level?.txt)
 if [ ${#solutions[@]} -gt 0 ]; then
   s=$(run_cases "${solutions[@]}")
   figure "headless solution scripts (${#solutions[@]}), all together" "$s" s "under 5" \
     "$(below "$s" 5)" "scripts/bench.sh"
 else
-  echo "headless solution scripts: none yet (tests/e2e/level-*)"
+  echo "headless solution scripts: none yet (tests/e2e/levels/*.txt)"
 fi
 cases=()
 for case in "$root"/tests/e2e/*/; do

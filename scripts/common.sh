@@ -9,3 +9,11 @@ configure() {
   shift
   cmake -S "$root" -B "$dir" "$@"
 }
+
+# build_web [cmake --build options...]: configures build-web/ for the browser with Debian's
+# emscripten and builds it. Its tools run on node, which must find Debian's node modules.
+build_web() {
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+  emcmake cmake -S "$root" -B "$root/build-web" -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake --build "$root/build-web" -j"$(( jobs < 6 ? jobs : 6 ))" "$@"
+}

@@ -8,9 +8,15 @@ packages=(cmake g++ make pkg-config libsdl2-dev libpng-dev googletest libgtest-d
 packages+=(dpkg-dev appstream lintian)
 # The window's test under a real X server with other keyboard layouts.
 packages+=(xvfb xdotool x11-xkb-utils)
-# scripts/fuzz.sh asks for the fuzz targets' compiler and its sanitizer runtimes instead.
+# scripts/fuzz.sh asks for the fuzz targets' compiler and its sanitizer runtimes instead, and
+# scripts/web.sh for the browser build's compiler, node and the browser its tests drive.
 if [ "${1:-}" = --fuzz ]; then
   packages=(clang libclang-rt-14-dev)
+elif [ "${1:-}" = --web ]; then
+  packages=(cmake make emscripten googletest chromium)
+  # A node that came from elsewhere (with its own npm) is used as it is.
+  command -v node >/dev/null 2>&1 || packages+=(nodejs)
+  command -v npm >/dev/null 2>&1 || packages+=(npm)
 fi
 
 missing=()

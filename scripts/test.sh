@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up what is missing, then builds and runs the whole test suite twice: the normal build and
-# a build with AddressSanitizer and UndefinedBehaviorSanitizer; then runs the fuzz targets.
+# a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the browser build, its tests
+# under node and the page's tests in headless Chromium; then runs the fuzz targets.
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -10,6 +11,12 @@ set -euo pipefail
 if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]SDL' "$root"/src --include='*.h' --include='*.cpp' \
      | grep -v "^$root/src/platform/sdl/"; then
   echo "the files above include SDL outside src/platform/sdl" >&2
+  exit 1
+fi
+# Nor the browser's: only src/platform/web may include emscripten.
+if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]emscripten' "$root"/src --include='*.h' --include='*.cpp' \
+     | grep -v "^$root/src/platform/web/"; then
+  echo "the files above include emscripten outside src/platform/web" >&2
   exit 1
 fi
 
@@ -29,6 +36,14 @@ run_suite() {
 
 run_suite "$root/build"
 run_suite "$root/build-sanitize" -DVOLTRIM_SANITIZE=ON
+
+# The browser build: the unit tests and scripted cases under node, then the page itself (its
+# level runs are compared with the normal build's program).
+echo "=== build-web"
+"$root/scripts/setup.sh" --web
+build_web
+(cd "$root/build-web" && ctest --output-on-failure -j"$jobs")
+(cd "$root/tests/web" && npm ci --no-audit --no-fund && VOLTRIM_NATIVE="$root/build/voltrim" npm test)
 # Each fuzz target for 30 s; skipped with a message where clang cannot build them.
 "$root/scripts/fuzz.sh" 30
 echo "All tests passed."

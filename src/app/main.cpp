@@ -1,5 +1,5 @@
 // The voltrim program: reads the command line, makes the PC of the run with the backend that
-// shows it (the window, or the virtual clock and a script), and runs the game on it.
+// shows it (the window or the page, or the virtual clock and a script), and runs the game on it.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -16,11 +16,14 @@
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 
-#ifdef VOLTRIM_HAVE_SDL
+#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
 #include <filesystem>
 #include <stdexcept>
-
+#endif
+#if VOLTRIM_HAVE_SDL
 #include "platform/sdl/window_backend.h"
+#elif VOLTRIM_HAVE_WEB
+#include "platform/web/web_backend.h"
 #endif
 
 namespace {
@@ -36,7 +39,7 @@ int fail(const std::string& message) {
     return usage_error;
 }
 
-#ifdef VOLTRIM_HAVE_SDL
+#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
 // Whether two names are one file (the same name, links to it, another way to it).
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
@@ -64,7 +67,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         return std::make_unique<platform::headless::HeadlessBackend>(
             machine, script ? std::move(*script) : Script{}, repeat, o.time_limit);
     }
-#ifdef VOLTRIM_HAVE_SDL
+#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
     if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
         error = "--record " + o.record + " would write over the script it plays";
         return nullptr;
@@ -79,6 +82,9 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         error = e.what();
         return nullptr;
     }
+#if VOLTRIM_HAVE_WEB
+    return platform::make_web_backend(machine, std::move(session));
+#else
     try {
         return platform::make_window_backend(
             machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer}, std::move(session));
@@ -86,6 +92,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         error = std::string("cannot open the window: ") + e.what();
         return nullptr;
     }
+#endif
 #else
     (void)machine;
     (void)recorder;
@@ -136,5 +143,9 @@ int main(int argc, char** argv) {
     }
     // A session whose recording was lost fails, though the game itself ended well.
     if (recorder && !recorder->close() && status == 0) status = 1;
+#if VOLTRIM_HAVE_WEB
+    backend.reset();
+    platform::end_page_run(status);
+#endif
     return status;
 }

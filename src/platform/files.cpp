@@ -362,18 +362,23 @@ bool TextWriter::commit() {
     open_ = false;
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
+    bool ok = false;
     if (exists && st.st_nlink > 1) {
-        return write_in_place(target_, text_, st);
+        ok = write_in_place(target_, text_, st);
+    } else {
+        switch (replace(target_, text_, exists ? &st : nullptr)) {
+        case Replaced::yes:
+            ok = true;
+            break;
+        case Replaced::refused:
+            ok = exists && write_in_place(target_, text_, st);
+            break;
+        case Replaced::failed:
+            break;
+        }
     }
-    switch (replace(target_, text_, exists ? &st : nullptr)) {
-    case Replaced::yes:
-        return true;
-    case Replaced::refused:
-        return exists && write_in_place(target_, text_, st);
-    case Replaced::failed:
-        break;
-    }
-    return false;
+    if (ok) pc().files.saved(target_);
+    return ok;
 }
 
 }  // namespace platform

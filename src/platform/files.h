@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,9 +25,17 @@ public:
     void fail_writes_after(std::optional<std::size_t> bytes) { fail_after_ = bytes; }
     std::optional<std::size_t>& write_budget() { return fail_after_; }
 
+    // Called with the file's name after each completed save (the page writes its saved levels
+    // back to the browser's storage then).
+    void on_saved(std::function<void(const std::string&)> hook) { on_saved_ = std::move(hook); }
+    void saved(const std::string& name) const {
+        if (on_saved_) on_saved_(name);
+    }
+
 private:
     std::vector<std::string> data_dirs_;
     std::optional<std::size_t> fail_after_;
+    std::function<void(const std::string&)> on_saved_;
 };
 
 // An input text stream. Extraction of a char skips the whitespace codes 9 ... 13 and 32 first,

@@ -1,6 +1,8 @@
 #include "platform/screen_image.h"
 
+#if VOLTRIM_HAVE_PNG
 #include <png.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -92,6 +94,7 @@ Image render_screen(const Video& video, const Console& console, bool cursor_on) 
                                                 : render_text(video, console, cursor_on);
 }
 
+#if VOLTRIM_HAVE_PNG
 bool write_png(const std::string& path, const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgb.size() != static_cast<std::size_t>(image.width) * image.height * 3) {
@@ -122,5 +125,6 @@ bool write_png(const std::string& path, const Image& image) {
     png_destroy_write_struct(&png, &info);
     return std::fclose(file.release()) == 0;
 }
+#endif
 
 }  // namespace platform

@@ -21,7 +21,9 @@ uint8_t widen6(uint8_t v);
 // `cursor_on`: draw the text cursor (when the console shows it) in this blink phase.
 Image render_screen(const Video& video, const Console& console, bool cursor_on);
 
+#if VOLTRIM_HAVE_PNG
 // Writes an RGB image as PNG; false when the file cannot be written.
 bool write_png(const std::string& path, const Image& image);
+#endif
 
 }  // namespace platform

@@ -145,6 +145,20 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileByteForByte) {
     EXPECT_EQ(vtest::read_file("keep.lvx"), "abc\r\n");
 }
 
+// Only a save that reached its file is announced: the page writes its storage back then.
+TEST_F(Files, OnlyACompletedSaveIsAnnounced) {
+    std::vector<std::string> saved;
+    machine().files.on_saved([&](const std::string& name) { saved.push_back(name); });
+    EXPECT_EQ(write_all("a.lvx", "x\n", false), "not committed");
+    machine().files.fail_writes_after(1);
+    EXPECT_EQ(write_all("a.lvx", "x\n"), "failed");
+    machine().files.fail_writes_after(std::nullopt);
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(write_all("a.lvx", "x\n"), "ok");
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(fs::path(saved[0]).filename(), "a.lvx");
+}
+
 TEST_F(Files, BudgetCountsBytesOverAllWrites) {
     machine().files.fail_writes_after(6);
     EXPECT_EQ(write_all("one.lvx", "ab\n"), "ok");  // 4 bytes

@@ -270,6 +270,7 @@ TEST_F(HeadlessBackendTest, APollingLoopEndsWhenNothingIsLeft) {
 }
 
 TEST_F(HeadlessBackendTest, DumpFiles) {
+    if (!VOLTRIM_HAVE_PNG) GTEST_SKIP() << "this build writes no PNG";
     machine().console.write("Hello   \r\n  world");
     start("text t1.txt\nstate s1.json\nshot p1.png\nwait 10\ntext t2.txt\nstate s2.json\n"
           "shot p2.png\n");
@@ -301,6 +302,7 @@ TEST_F(HeadlessBackendTest, DumpFiles) {
 }
 
 TEST_F(HeadlessBackendTest, ADumpThatCannotBeWrittenEndsTheRun) {
+    if (!VOLTRIM_HAVE_PNG) GTEST_SKIP() << "this build writes no PNG";
     start("shot no/such/dir/p.png\n");
     testing::internal::CaptureStderr();
     try {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#if VOLTRIM_HAVE_PNG
 #include <png.h>
+#endif
 
 #include "platform/fonts.h"
 #include "platform/machine.h"
@@ -104,6 +106,7 @@ TEST_F(ScreenImage, CursorIsAnUnderlineInTheCellsForeground) {
     EXPECT_EQ(at(render(true), 18, 29), (Rgb8{0, 0, 170}));
 }
 
+#if VOLTRIM_HAVE_PNG
 // Reads an 8-bit RGB PNG; an empty image when the file is anything else.
 Image read_png(const std::string& path) {
     png_image png{};
@@ -136,5 +139,7 @@ TEST_F(ScreenImage, PngFailsWhereItCannotBeWritten) {
     EXPECT_FALSE(platform::write_png("missing/shot.png", Image{1, 1, {0, 0, 0}}));
     EXPECT_FALSE(platform::write_png("bad.png", Image{2, 2, {0, 0, 0}}));  // too few bytes
 }
+
+#endif
 
 }  // namespace

@@ -65,6 +65,7 @@ TEST(HeadlessScript, LinesGetTheirScheduleTimeInFileOrder) {
 }
 
 TEST(HeadlessScript, ArgumentsOfEachCommand) {
+    if (!VOLTRIM_HAVE_PNG) GTEST_SKIP() << "this build writes no PNG";
     Script s = read_ok(
         "repeat 250 33\n"
         "repeat off\n"
@@ -173,12 +174,26 @@ TEST(HeadlessScript, AMessageQuotesOnlyTheStartOfALongWord) {
     EXPECT_EQ(quote(std::string(48, 'y')), "'" + std::string(48, 'y') + "'");
 }
 
+// Where there is no PNG writer (the browser build), a shot line is refused before the run, as any
+// other line the build cannot carry out.
+TEST(HeadlessScript, AShotLineNeedsThePngWriter) {
+    auto result = read_script("wait 5\nshot a.png\n");
+    if (VOLTRIM_HAVE_PNG) {
+        EXPECT_TRUE(std::holds_alternative<Script>(result));
+        return;
+    }
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(result));
+    EXPECT_EQ(std::get<ScriptError>(result).line, 2);
+    EXPECT_EQ(std::get<ScriptError>(result).message, "this build writes no PNG screenshots");
+}
+
 }  // namespace
 
 namespace {
 
 // A script that cannot be used is refused with the reason before anything runs.
 TEST(ScriptFiles, AFileThatCannotBeUsedIsRefusedWithTheReason) {
+    if (vtest::host_os_missing) GTEST_SKIP() << vtest::host_os_missing;
     vtest::ScratchDir dir;
     vtest::write_file("s.txt", "wait 20\npress nokey\n");
     std::filesystem::create_directory("folder");
@@ -242,12 +257,14 @@ std::string record_until_it_fails(const char* path) {
 }
 
 TEST(Recordings, AFullDeviceStopsTheRecording) {
+    if (vtest::host_os_missing) GTEST_SKIP() << vtest::host_os_missing;
     EXPECT_EQ(record_until_it_fails("/dev/full"),
               "voltrim: cannot write the recording /dev/full (No space left on device); it stops at "
               "its last whole line\n");
 }
 
 TEST(Recordings, AFileThatReachesItsSizeLimitEndsAtAWholeLine) {
+    if (vtest::host_os_missing) GTEST_SKIP() << vtest::host_os_missing;
     vtest::ScratchDir dir;
     // The system's file size limit makes a write stop in the middle of a line, as a full disk does.
     constexpr rlim_t limit = 100;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/program_clock.h"
+#include "support/fixture.h"
 
 using namespace platform;
 
@@ -45,6 +46,7 @@ struct Case {
 };
 
 TEST(TimeLimit, EndsTheRunAtTheLimitWithWhatWasDueByThen) {
+    if (vtest::host_os_missing) GTEST_SKIP() << vtest::host_os_missing;
     const Case cases[] = {
         {"a wait that crosses the limit",
          [](ProgramClock& c) { for (;;) c.wait(30); }, {50, 100}},

@@ -307,6 +307,7 @@ const Target targets[] = {
 };
 
 TEST_F(Saving, EveryKindOfTargetIsSavedAsTheUserExpects) {
+    if (vtest::host_os_missing) GTEST_SKIP() << vtest::host_os_missing;
     const mode_t umask_before = umask(022);
     // An ordinary user must reach the cases' folders.
     fs::permissions(scratch_.path(), fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read |

@@ -202,7 +202,7 @@ TEST_F(DisplayTest, TheTextScreenLosesNoGlyphColumnAtTheOpeningSize) {
     Display display(DisplayOptions{});
     SDL_Rect desktop{};
     ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &desktop), 0);
-    const platform::sdl::Size size = platform::sdl::default_window_size(desktop.w, desktop.h);
+    const platform::Size size = platform::default_window_size(desktop.w, desktop.h);
     int w = 0, h = 0;
     SDL_GetWindowSize(window(), &w, &h);
     ASSERT_EQ(w, size.w);
@@ -217,7 +217,7 @@ TEST_F(DisplayTest, TheTextScreenLosesNoGlyphColumnAtTheOpeningSize) {
     machine().video.touch();
     display.show(machine().video, machine().console, false);
     const platform::Image text = platform::render_screen(machine().video, machine().console, false);
-    const platform::sdl::Rect p = platform::sdl::layout_for(w, h, text.width, text.height, false).picture;
+    const platform::Rect p = platform::layout_for(w, h, text.width, text.height, false).picture;
     int lost = 0;
     for (int y = 0; y < text.height; ++y) {
         for (int x = 0; x < text.width; ++x) {
@@ -250,12 +250,12 @@ TEST_F(DisplayTest, AWindowResizedBeyondTheLargestSizeIsBroughtBack) {
     SDL_PumpEvents();
     int w = 0, h = 0;
     SDL_GetWindowSize(window(), &w, &h);
-    EXPECT_LE(w, platform::sdl::largest_window);
-    EXPECT_LE(h, platform::sdl::largest_window);
+    EXPECT_LE(w, platform::largest_window);
+    EXPECT_LE(h, platform::largest_window);
     machine().video.memory()[0] ^= 1;
     machine().video.touch();
     display.show(machine().video, machine().console, false);
-    const platform::sdl::Rect p = platform::sdl::layout_for(w, h, 320, 200, false).picture;
+    const platform::Rect p = platform::layout_for(w, h, 320, 200, false).picture;
     expect_blocks(&DisplayTest::pixel, w, h, p.x, p.y, p.w, p.h);
 }
 

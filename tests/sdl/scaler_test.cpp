@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/sdl/scaler.h"
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
-using platform::sdl::Layout;
+using platform::Layout;
 using platform::sdl::RowSpan;
 using platform::sdl::Scaler;
 using platform::sdl::scale_taps;

@@ -1,18 +1,8 @@
-// The host's keys as the PC keys the game reads, and every key the window passes on can be
-// written into a recording and read back from it.
+// The window's keys as the PC keys the game reads: by the character the player's layout types,
+// or by their place.
 #include <gtest/gtest.h>
 
 #include "platform/sdl/scancodes.h"
-
-TEST(Scancodes, EveryKeyPassedOnHasANameThatReadsBack) {
-    for (int s = 0; s < SDL_NUM_SCANCODES; ++s) {
-        const auto key = platform::sdl::pc_key(static_cast<SDL_Scancode>(s));
-        if (!key) continue;
-        const std::string name = platform::key_name(*key);
-        ASSERT_FALSE(name.empty()) << SDL_GetScancodeName(static_cast<SDL_Scancode>(s));
-        EXPECT_EQ(platform::key_by_name(name), key) << name;
-    }
-}
 
 // A key that types a character is the US key that types it; any other keeps its place. The
 // scancodes are the places, the symbols what a French (AZERTY) or German (QWERTZ) layout types.

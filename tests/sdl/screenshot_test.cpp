@@ -73,7 +73,7 @@ TEST(ScreenshotSize, FollowsThePictureShownFrom1280x960Up) {
     } cases[] = {{320, 1280, 960}, {640, 1280, 960}, {1280, 1280, 960}, {1440, 1440, 1080},
                  {2560, 2560, 1920}, {32767, 8192, 6144}};
     for (const auto& c : cases) {
-        const platform::sdl::Size s = platform::sdl::screenshot_size(c.shown_w);
+        const platform::Size s = platform::sdl::screenshot_size(c.shown_w);
         EXPECT_EQ(s.w, c.w) << c.shown_w;
         EXPECT_EQ(s.h, c.h) << c.shown_w;
     }

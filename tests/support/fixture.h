@@ -32,6 +32,15 @@ std::string read_file(const std::filesystem::path& path);
 // The repository's data/ folder (shipped levels, pictures, sprites).
 std::filesystem::path data_dir();
 
+// The browser build's tests run under node, over a file system of node's: no devices, no pipes, no
+// limits on a file's size, no other users, and GoogleTest cannot capture stderr there. The tests
+// that need any of those skip themselves with this.
+#ifdef __EMSCRIPTEN__
+constexpr const char* host_os_missing = "needs the host's devices, users and stderr, not node's";
+#else
+constexpr const char* host_os_missing = nullptr;
+#endif
+
 using Bytes = std::vector<uint8_t>;
 
 // Bytes to the keyboard controller one at a time, each raising the keyboard interrupt.

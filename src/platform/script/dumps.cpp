@@ -17,13 +17,15 @@ bool write_bytes(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+#if VOLTRIM_HAVE_PNG
 bool write_shot(const Machine& machine, const std::string& path) {
     return write_png(path, render_screen(machine.video, machine.console, true));
 }
+#endif
 
-bool write_text(const Machine& machine, const std::string& path) {
+std::string screen_text(const Machine& machine) {
     const Video& video = machine.video;
-    if (video.mode() == Video::graphics_mode) return write_bytes(path, "graphics\n");
+    if (video.mode() == Video::graphics_mode) return "graphics\n";
     std::string out;
     for (int row = 0; row < Video::text_rows; ++row) {
         std::string line;
@@ -34,14 +36,20 @@ bool write_text(const Machine& machine, const std::string& path) {
         line.erase(line.find_last_not_of(' ') + 1);
         out += line + '\n';
     }
-    return write_bytes(path, out);
+    return out;
+}
+
+bool write_text(const Machine& machine, const std::string& path) {
+    return write_bytes(path, screen_text(machine));
+}
+
+std::string state_json(const Machine& machine) {
+    return machine.state_json ? machine.state_json()
+                              : "{\"mode\":" + std::to_string(machine.video.mode()) + "}";
 }
 
 bool write_state(const Machine& machine, const std::string& path) {
-    std::string json = machine.state_json
-                           ? machine.state_json()
-                           : "{\"mode\":" + std::to_string(machine.video.mode()) + "}";
-    return write_bytes(path, json + '\n');
+    return write_bytes(path, state_json(machine) + '\n');
 }
 
 }  // namespace platform::script

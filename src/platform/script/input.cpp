@@ -10,8 +10,10 @@ namespace {
 
 bool write_dump(const Machine& machine, Command what, const std::string& file) {
     switch (what) {
+#if VOLTRIM_HAVE_PNG
     case Command::shot:
         return write_shot(machine, file);
+#endif
     case Command::text:
         return write_text(machine, file);
     default:

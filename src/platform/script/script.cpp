@@ -136,6 +136,10 @@ ScriptLine parse_line(std::string_view line, const std::vector<std::string_view>
     } else if (cmd == "shot" || cmd == "text" || cmd == "state") {
         out.command = cmd == "shot" ? Command::shot : cmd == "text" ? Command::text : Command::state;
         expect_words(words, 1, "file name");
+        // The browser build has no PNG writer: the page saves its canvas itself.
+        if (out.command == Command::shot && !VOLTRIM_HAVE_PNG) {
+            throw Bad{"this build writes no PNG screenshots"};
+        }
         out.file = std::string(words[1]);
     } else {
         throw Bad{"unknown command " + quote(cmd)};

@@ -26,7 +26,7 @@
 #include "platform/screen_image.h"
 #include "platform/video.h"
 #include "platform/sdl/scaler.h"
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
 namespace platform::sdl {
 

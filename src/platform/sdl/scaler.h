@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
 namespace platform::sdl {
 

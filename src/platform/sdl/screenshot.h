@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/screen_image.h"
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
 namespace platform::sdl {
 

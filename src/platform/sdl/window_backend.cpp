@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -31,11 +30,12 @@
 
 #include "platform/machine.h"
 #include "platform/screen_image.h"
+#include "platform/screen_pacing.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/scancodes.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
 namespace platform {
 
@@ -44,8 +44,6 @@ namespace {
 using namespace platform::sdl;
 using Clock = std::chrono::steady_clock;
 
-constexpr double blink_ms = 230;         // the text cursor's on and off phases
-constexpr double present_gap_ms = 16;    // at most about 60 pictures a second
 constexpr double fine_sleep_ms = 2;      // the end of an idle sleep is slept finer than SDL_Delay
 constexpr double longest_sleep_ms = 100; // the clock is looked at at least this often
 
@@ -70,7 +68,7 @@ public:
         // The first picture costs the renderer's start-up; the run's clock starts after it.
         present_if_due();
         start_ = Clock::now();
-        last_present_ = -present_gap_ms;
+        pacing_.clock_restarted();
     }
 
 private:
@@ -97,7 +95,7 @@ private:
     void idle_until(double real) override {
         // The program draws nothing while it idles here: what it drew is shown before a sleep
         // that lasts past the gap between pictures, rather than by waking at the gap's end.
-        present_if_due(real >= last_present_ + present_gap_ms);
+        present_if_due(pacing_.gap_over_by(real));
         const double now = real_ms();
         const double until = std::min(real, next_wake(now));
         if (until - now >= fine_sleep_ms) {
@@ -134,41 +132,25 @@ private:
         if (auto repeat = host().next_repeat()) {
             at = std::min(at, static_cast<double>(*repeat));
         }
-        if (cursor_blinks()) {
-            at = std::min(at, (std::floor(now / blink_ms) + 1) * blink_ms);
-        }
         if (title_note_until_) {
             at = std::min(at, *title_note_until_);
         }
-        if (screen_changed() && !dirty_) {
-            at = std::min(at, last_present_ + present_gap_ms);
-        }
-        return std::max(at, now);
+        return pacing_.next_wake(now, at);
     }
 
-    bool graphics() const { return machine().video.mode() == Video::graphics_mode; }
-    bool cursor_blinks() const { return !graphics() && machine().console.cursor_visible(); }
-    bool cursor_phase_on() const {
-        return static_cast<uint64_t>(real_ms() / blink_ms) % 2 == 0;
-    }
-    bool cursor_on() const { return cursor_blinks() && cursor_phase_on(); }
-    bool screen_changed() const {
-        return machine().video.generation() != shown_generation_ || cursor_on() != shown_cursor_;
-    }
+    bool graphics() const { return pacing_.graphics(); }
+    bool cursor_on() const { return pacing_.cursor_on(real_ms()); }
 
     // `at_once`: a change is shown even within the gap after the last picture.
     void present_if_due(bool at_once = false) {
         clear_title_note();
         const double now = real_ms();
-        if (!dirty_ && (!screen_changed() || (!at_once && now - last_present_ < present_gap_ms))) {
+        if (!pacing_.due(now, at_once)) {
             return;
         }
-        const bool cursor = cursor_on();
+        const bool cursor = pacing_.cursor_on(now);
         display_.show(machine().video, machine().console, cursor);
-        shown_generation_ = machine().video.generation();
-        shown_cursor_ = cursor;
-        last_present_ = now;
-        dirty_ = false;
+        pacing_.shown(now, cursor);
         if (graphics() != shown_graphics_) {
             shown_graphics_ = graphics();
             update_host_cursor();
@@ -192,12 +174,12 @@ private:
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
             } else {
-                dirty_ = true;  // resized, shown, uncovered: draw it again
+                pacing_.redraw();  // resized, shown, uncovered: draw it again
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            dirty_ = true;
+            pacing_.redraw();
             break;
         case SDL_KEYDOWN:
             key_down(event.key, now);
@@ -313,12 +295,9 @@ private:
     bool quit_ = false;
     std::optional<double> title_note_until_;  // when the title stops naming a screenshot
 
-    uint64_t shown_generation_ = ~uint64_t{0};
-    bool shown_cursor_ = false;
+    ScreenPacing pacing_{machine()};
     bool shown_graphics_ = false;
-    double last_present_ = -present_gap_ms;
     double pumped_at_ = -1;
-    bool dirty_ = true;
 };
 
 }  // namespace

@@ -1,9 +1,9 @@
-// Where the picture goes in the window: kept at 4:3 with black bars, drawn sharp by scaling with
-// nearest neighbour to a whole multiple first and smoothly from there to the final size. Plain
-// geometry without SDL, so it is tested alone.
+// Where the picture goes in the window or the page: kept at 4:3 with black bars, drawn sharp by
+// scaling with nearest neighbour to a whole multiple first and smoothly from there to the final
+// size; and where the pointer is on the 320 x 200 screen. Plain geometry, tested alone.
 #pragma once
 
-namespace platform::sdl {
+namespace platform {
 
 struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
@@ -44,4 +44,4 @@ Point pointer_to_screen(const Layout& layout, double out_x, double out_y);
 // Whether a place in the drawable lies on the picture (not on a bar).
 bool on_picture(const Layout& layout, double out_x, double out_y);
 
-}  // namespace platform::sdl
+}  // namespace platform

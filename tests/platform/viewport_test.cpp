@@ -1,12 +1,12 @@
 // Where the picture lands in the window and where the pointer is on the 320 x 200 screen.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
-using platform::sdl::Layout;
-using platform::sdl::layout_for;
-using platform::sdl::on_picture;
-using platform::sdl::pointer_to_screen;
+using platform::Layout;
+using platform::layout_for;
+using platform::on_picture;
+using platform::pointer_to_screen;
 
 namespace {
 
@@ -89,7 +89,7 @@ TEST(DefaultWindowSize, IsTheLargestMultipleThatFitsTheDesktop) {
         {100, 100, 320, 240},    {40000, 40000, 8000, 6000},
     };
     for (const auto& c : cases) {
-        const platform::sdl::Size s = platform::sdl::default_window_size(c.desktop_w, c.desktop_h);
+        const platform::Size s = platform::default_window_size(c.desktop_w, c.desktop_h);
         EXPECT_EQ(s.w, c.w) << c.desktop_w << " x " << c.desktop_h;
         EXPECT_EQ(s.h, c.h) << c.desktop_w << " x " << c.desktop_h;
     }

@@ -1,9 +1,9 @@
-#include "platform/sdl/viewport.h"
+#include "platform/viewport.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace platform::sdl {
+namespace platform {
 
 namespace {
 
@@ -72,4 +72,4 @@ bool on_picture(const Layout& layout, double out_x, double out_y) {
     return out_x >= p.x && out_x < p.x + p.w && out_y >= p.y && out_y < p.y + p.h;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform

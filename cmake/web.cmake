@@ -1,0 +1,39 @@
+# The browser build, configured with emcmake (scripts/web.sh, scripts/test.sh). The game's code is
+# the same; what differs is how it is compiled and linked:
+#   - C++ exceptions the JavaScript way (-fexceptions): the program's blocking loops sleep through
+#     Asyncify, and wasm's own exceptions do not survive an Asyncify unwind.
+#   - The same floats as the native build: no contraction, no fast math (voltrim_options).
+#   - The unit tests and the headless program run under node with the checkout's files seen as
+#     they are (NODERAWFS), so CTest runs them through node like any other test.
+target_compile_options(voltrim_options INTERFACE -fexceptions)
+target_link_options(voltrim_options INTERFACE -fexceptions -sALLOW_MEMORY_GROWTH=1)
+
+# Debian's emscripten needs node to find its modules in Debian's node folder, and node's
+# experimental fetch stands in the way of the loader's own.
+find_program(VOLTRIM_NODE node REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/scripts/node-wasm.sh)
+
+# A program that runs under node on the machine's files (tests, the headless program).
+add_library(voltrim_node_program INTERFACE)
+target_link_options(voltrim_node_program INTERFACE -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# The page's program (voltrim-web, src/CMakeLists.txt): its blocking loops sleep the tab through
+# Asyncify, the shipped data files come in one package with it (/data), and the page mounts the
+# browser's storage for the saved levels (IDBFS).
+file(GLOB voltrim_web_data CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.dat ${CMAKE_SOURCE_DIR}/data/*.lvd)
+add_library(voltrim_page_program INTERFACE)
+target_link_options(voltrim_page_program INTERFACE
+  -sASYNCIFY -sASYNCIFY_IMPORTS=['voltrim_web_sleep'] -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+  -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString'])
+foreach(file ${voltrim_web_data})
+  get_filename_component(name ${file} NAME)
+  target_link_options(voltrim_page_program INTERFACE "SHELL:--preload-file ${file}@/data/${name}")
+endforeach()
+
+# The site: the page of web/ beside the program, as any static web server can serve it.
+file(GLOB voltrim_web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+add_custom_target(voltrim-site ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${voltrim_web_page} ${CMAKE_BINARY_DIR}/site/
+  DEPENDS ${voltrim_web_page}
+  COMMENT "Copying the page into site/")

@@ -1,0 +1,95 @@
+// The page's figures for docs/performance.md, in headless Chromium on 127.0.0.1 (not a test: it
+// measures real time): node tests/web/bench.mjs
+//   first load: bytes on the wire (gzip) for the page, the program and its data
+//   time to the first frame: from the start of the navigation to the first picture, median of 10
+//   idle menu: the main thread's busy time over 10 s at the main menu
+//   frame period: between the pictures of consecutive game frames, the right arrow held
+import { serve, launch, openGame, toMenu, keys, waitForState, sleep } from './page.mjs';
+
+const server = await serve();
+const browser = await launch();
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+
+// First load, in a fresh context, every response counted as it came over the wire.
+{
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  const urls = new Map();
+  const sizes = new Map();
+  cdp.on('Network.responseReceived', (e) => urls.set(e.requestId, e.response.url));
+  cdp.on('Network.loadingFinished', (e) => sizes.set(e.requestId, e.encodedDataLength));
+  await page.goto(server.url);
+  await page.waitForFunction(() => window.voltrim.frames > 0);
+  await sleep(1000);  // the worker's own copies come after the first picture
+  let total = 0;
+  const seen = new Set();
+  for (const [id, bytes] of sizes) {
+    const name = new URL(urls.get(id) || server.url).pathname;
+    if (seen.has(name)) continue;  // the service worker's copy of the same file
+    seen.add(name);
+    total += bytes;
+    console.log(`first load: ${name.padEnd(24)} ${bytes} bytes`);
+  }
+  console.log(`first load: ${total} bytes in all (target: under 300 KB)`);
+  await context.close();
+}
+
+// Time to the first frame.
+{
+  const times = [];
+  for (let i = 0; i < 10; i++) {
+    const context = await browser.newContext();
+    const page = await openGame(context, server.url);
+    times.push(await page.evaluate(() => window.voltrim.firstFrameAt));
+    await context.close();
+  }
+  console.log(`first frame: median ${median(times).toFixed(1)} ms, range ${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms (target: under 300 ms)`);
+}
+
+// The idle menu's main thread.
+{
+  const context = await browser.newContext();
+  const page = await openGame(context, server.url);
+  await toMenu(page);
+  await sleep(1000);
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const busy = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const a = await busy();
+  await sleep(10000);
+  const b = await busy();
+  const share = (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
+  console.log(`idle menu: main thread busy ${(share * 100).toFixed(2)} % of 10 s (target: under 1 %)`);
+  await context.close();
+}
+
+// The frame period in a game.
+{
+  const context = await browser.newContext();
+  const page = await openGame(context, server.url);
+  await toMenu(page);
+  await keys(page, 'Enter');
+  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
+  await page.evaluate(() => {
+    window.frameTimes = [];
+    const shown = Module.onFrame;
+    Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
+  });
+  await page.keyboard.down('ArrowRight');
+  await sleep(Number(process.env.FRAME_MS || 20000));
+  await page.keyboard.up('ArrowRight');
+  const times = await page.evaluate(() => window.frameTimes);
+  const periods = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
+  const mean = periods.reduce((s, p) => s + p, 0) / periods.length;
+  const p99 = periods[Math.floor(periods.length * 0.99)];
+  const at = (q) => periods[Math.floor(periods.length * q)].toFixed(1);
+  console.log(`frame period: p10 ${at(0.1)}, p50 ${at(0.5)}, p90 ${at(0.9)}, p95 ${at(0.95)}, max ${periods[periods.length - 1].toFixed(1)} ms`);
+  console.log(`frame period: ${periods.length} periods, mean ${mean.toFixed(3)} ms, median ${median(periods).toFixed(3)} ms, p99 ${p99.toFixed(3)} ms (targets: mean within 1 ms of the window's, p99 under 34 ms)`);
+  await context.close();
+}
+
+await browser.close();
+await server.stop();

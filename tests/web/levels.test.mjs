@@ -1,0 +1,58 @@
+// The ten level solutions played in the page through ?script=: every `state` and `text` dump the
+// page's run writes equals the native headless run's, byte for byte.
+import { test, before } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { useBrowser, root } from './page.mjs';
+
+const native = process.env.VOLTRIM_NATIVE || path.join(root, 'build/voltrim');
+const cases = ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'd'].map((n) => `level${n}`);
+const env = useBrowser();
+before(() => {
+  assert.ok(existsSync(native), `the native program ${native} (build it first, or set VOLTRIM_NATIVE)`);
+});
+
+// The files a script's state and text lines write.
+function dumpFiles(script) {
+  return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);
+}
+
+// The native headless run, as tests/e2e/run_case.sh makes it: the data files in a scratch folder.
+function nativeDumps(name, files) {
+  const work = mkdtempSync(path.join(tmpdir(), `voltrim-${name}-`));
+  try {
+    cpSync(path.join(root, 'data'), work, { recursive: true });
+    execFileSync(native, ['--headless', '--script', path.join(root, 'tests/e2e/levels', `${name}.txt`)],
+      { cwd: work, stdio: 'pipe', timeout: 60000 });
+    return Object.fromEntries(files.map((f) => [f, readFileSync(path.join(work, f), 'utf8')]));
+  } finally {
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+async function pageDumps(name, files) {
+  const page = await env.browser.newPage();
+  try {
+    await page.goto(`${env.server.url}?script=/e2e/levels/${name}.txt`);
+    const status = await page.evaluate(() => window.voltrim.finished);
+    assert.equal(status, 0, `${name}: exit status`);
+    return Object.fromEntries(await Promise.all(files.map(async (f) =>
+      [f, await page.evaluate((file) => window.voltrim.read(`/run/${file}`), f)])));
+  } finally {
+    await page.close();
+  }
+}
+
+// The scripts play at the game's pace, so they run side by side.
+test('each level solution gives the native state dumps', { timeout: 300000 }, async () => {
+  await Promise.all(cases.map(async (name) => {
+    const files = dumpFiles(readFileSync(path.join(root, 'tests/e2e/levels', `${name}.txt`), 'utf8'));
+    assert.ok(files.some((f) => f.endsWith('.json')), `${name} dumps its state`);
+    const want = nativeDumps(name, files);
+    const got = await pageDumps(name, files);
+    for (const f of files) assert.equal(got[f], want[f], `${name}: ${f}`);
+  }));
+});
