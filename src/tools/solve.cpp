@@ -11,8 +11,8 @@
 #include <cstring>
 #include <deque>
 #include <queue>
+#include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "game/game.h"
 #include "input/keyboard.h"
@@ -58,15 +58,6 @@ uint64_t hash_bytes(const void* p, std::size_t n) {
     return h;
 }
 
-template <typename Key>
-struct BytesHash {
-    std::size_t operator()(const Key& k) const { return hash_bytes(&k, sizeof k); }
-};
-template <typename Key>
-struct BytesEq {
-    bool operator()(const Key& a, const Key& b) const { return std::memcmp(&a, &b, sizeof a) == 0; }
-};
-
 int8_t tenths(float v) { return static_cast<int8_t>(std::clamp(std::lround(v * 10.0), -120l, 120l)); }
 int16_t pixel(float v) { return static_cast<int16_t>(std::clamp(std::floor(v), -1000.0f, 1000.0f)); }
 
@@ -100,14 +91,16 @@ public:
         return ids.back();
     }
     const Grid& at(uint32_t id) const { return grids_[id]; }
+    uint64_t bytes() const { return grids_.size() * (sizeof(Grid) + 24); }
 
 private:
     std::deque<Grid> grids_;
     std::unordered_map<uint64_t, std::vector<uint32_t>> index_;
 };
 
-void load(const State& s, const GridStore& grids) {
-    std::memcpy(block, grids.at(s.grid).data(), ROWS * COLS);
+// `held`: the grid the game's cells hold already, if any (a frame that changed none leaves them so).
+void load(const State& s, const GridStore& grids, uint32_t held) {
+    if (held != s.grid) std::memcpy(block, grids.at(s.grid).data(), ROWS * COLS);
     sb.x = s.x;
     sb.y = s.y;
     sb.dx = s.dx;
@@ -234,6 +227,7 @@ private:
             from(r - 1, col);  // fell in from above
             for (int dc = -1; dc <= 1; ++dc) {
                 if (stands(r + 1, col + dc)) from(r + 1, col + dc);  // jumped up from below
+                if (open(r + 1, col + dc) && stands(r + 2, col + dc)) from(r + 2, col + dc);  // charged
                 for (int k = 1; k <= 4; ++k)
                     if (launches(r + k, col + dc)) from(r + k, col + dc);  // thrown up by fire
             }
@@ -263,50 +257,36 @@ private:
 };
 
 // The key combinations worth trying: at most one arrow sideways, up and down in any mix.
+// Each without the up arrow comes right before the same with it: the up arrow acts only at the
+// end of a frame in which the player stands, so where the frame without it leaves the player in
+// the air, the frame with it would give the very same state and is not stepped.
 constexpr uint8_t choices[] = {
-    0, KEY_LEFT, KEY_RIGHT,
-    KEY_UP, KEY_LEFT | KEY_UP, KEY_RIGHT | KEY_UP,
-    KEY_DOWN, KEY_LEFT | KEY_DOWN, KEY_RIGHT | KEY_DOWN,
-    KEY_UP | KEY_DOWN, KEY_LEFT | KEY_UP | KEY_DOWN, KEY_RIGHT | KEY_UP | KEY_DOWN,
+    0, KEY_UP, KEY_LEFT, KEY_LEFT | KEY_UP, KEY_RIGHT, KEY_RIGHT | KEY_UP,
+    KEY_DOWN, KEY_DOWN | KEY_UP, KEY_LEFT | KEY_DOWN, KEY_LEFT | KEY_DOWN | KEY_UP,
+    KEY_RIGHT | KEY_DOWN, KEY_RIGHT | KEY_DOWN | KEY_UP,
 };
 
-struct Node {
-    State state;
-    uint32_t parent;
-    uint16_t frames;
-    uint8_t keys;
-};
-
-// Sets up the game's globals as a game of this level starts them.
-bool start_level(const std::string& level, const SolveOptions& options) {
-    if (!platform::TextReader(level.c_str()).is_open()) return false;
-    resetlevel();
-    sb.reset();
-    getlevel(level.c_str());
-    if (options.enter_falling_at) {
-        sb.x = *options.enter_falling_at;
-        sb.y = 0.0f;
-        sb.dy = -2.0f;
-    }
-    return true;
-}
 
 // A lower bound on the frames to an exit of the state's grid: sideways the player gains at most
-// about 2.1 pixels a frame, upward at most about 4.2. Teleporters and falls are not bounded.
+// about 2.1 pixels a frame, upward at most about 4.2. A fall into the fall-through level, where
+// it counts, is bounded only by the way down, at under 12 pixels a frame; teleporters are not
+// bounded at all.
 class Bound {
 public:
-    explicit Bound(const GridStore& grids) : grids_(grids) {}
+    Bound(const GridStore& grids, const SolveOptions& options) : grids_(grids), options_(options) {}
 
     double operator()(const State& s) {
         const Exits& e = exits(s.grid);
-        if (e.teleporters || e.cells.empty()) return 0;
+        if (e.teleporters) return 0;
         double best = 1e9;
+        if (options_.follow_fall) best = std::max(0.0, (190.0 - s.y) / 12.0);
+        if (options_.require_fall && !s.fallen) return best;
         for (auto [r, c] : e.cells) {
             double gap = std::max({0.0, 10.0 * c - (s.x + 9.0), s.x - (10.0 * c + 9)});
             double rise = std::max(0.0, (s.y + 9.0) - (10.0 * r + 9));
             best = std::min(best, std::max(gap / 2.2, rise / 4.2));
         }
-        return best;
+        return best < 1e9 ? best : 0;
     }
 
 private:
@@ -326,7 +306,73 @@ private:
         return cache_.emplace(id, std::move(e)).first->second;
     }
     const GridStore& grids_;
+    const SolveOptions& options_;
     std::unordered_map<uint32_t, Exits> cache_;
+};
+
+// Seen states: for each footing (or each exact state) the node that reached it in the fewest
+// frames. Open addressing over node numbers, with a 64-bit hash beside each: footings are told
+// apart by their hashes alone, exact states (--exhaustive) byte for byte.
+class Seen {
+public:
+    Seen() : slots_(1u << 16) {}
+
+    // The slot for a key of hash h: holding the node that matches, or empty (node == none).
+    template <typename Match>
+    uint32_t& find(uint64_t h, Match match) {
+        if (2 * (count_ + 1) > slots_.size()) grow();
+        std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.node == none) {
+                s.hash = h;
+                return s.node;
+            }
+            if (s.hash == h && match(s.node)) return s.node;
+        }
+    }
+    void inserted() { ++count_; }
+    uint64_t bytes() const { return slots_.size() * sizeof(Slot); }
+
+    static constexpr uint32_t none = UINT32_MAX;
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t node = none;
+    };
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (s.node == none) continue;
+            std::size_t i = s.hash & mask;
+            while (slots_[i].node != none) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
+uint64_t mix(const void* p, std::size_t n) {
+    uint64_t h = 0x9e3779b97f4a7c15ull;
+    const auto* b = static_cast<const uint8_t*>(p);
+    for (std::size_t i = 0; i < n; i += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, b + i, std::min<std::size_t>(8, n - i));
+        h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 31;
+    }
+    return h ^ (h >> 29);
+}
+
+struct Node {
+    State state;
+    uint32_t parent;
+    uint16_t frames;
+    uint8_t keys;
 };
 
 // One search from the level's start. `priority` orders the open states; states that cannot beat
@@ -334,41 +380,68 @@ private:
 class Search {
 public:
     Search(const SolveOptions& options, GridStore& grids, const State& first, uint64_t max_states)
-        : options_(options), grids_(grids), max_states_(max_states) {
+        : options_(options), grids_(grids) {
+        // Room for every node up front: the list never moves, and only what is used is touched.
+        uint64_t by_memory = options.max_memory / (sizeof(Node) + sizeof(Entry) + 4 * sizeof(uint64_t));
+        max_states_ = std::min<uint64_t>(max_states ? max_states : by_memory, by_memory);
+        max_states_ = std::min<uint64_t>(max_states_, UINT32_MAX - 1);
+        nodes_.reserve(max_states_ + choices_count);
         nodes_.push_back({first, UINT32_MAX, 0, 0});
-        fresh(first, 0);
+        fresh(0);
     }
 
     template <typename Priority>
-    std::optional<std::vector<uint8_t>> run(Priority priority, uint32_t frames_limit, bool first_only) {
-        open_.push({priority(nodes_[0].state, 0), 0});
+    std::optional<std::vector<uint8_t>> run(Priority priority, uint32_t frames_limit, bool first_only,
+                                            uint64_t more_states_after_first) {
+        std::vector<Entry> room;
+        room.reserve(std::min<uint64_t>(max_states_, 1u << 20));
+        std::priority_queue<Entry> open(std::less<Entry>(), std::move(room));
+        open.push({static_cast<float>(priority(nodes_[0].state, 0)), 0});
         std::optional<uint32_t> goal;
-        while (!open_.empty() && nodes_.size() < max_states_) {
-            Entry e = open_.top();
-            open_.pop();
+        uint64_t stop_at = max_states_;
+        uint64_t expanded = 0;
+        while (!open.empty() && nodes_.size() < stop_at) {
+            Entry e = open.top();
+            open.pop();
             const Node here = nodes_[e.node];
-            if (here.frames + 1u > frames_limit || e.priority >= frames_limit + 1.0) continue;
+            if (here.frames + 1u > frames_limit || e.priority >= frames_limit + 1.0f) {
+                if (!goal) cut_ = true;
+                continue;
+            }
+            if ((++expanded & 4095) == 0) report(here.frames, goal ? static_cast<double>(frames_limit + 1) : e.priority, open.size());
+            bool airborne = false;  // the frame without the up arrow ended in the air
             for (uint8_t keys : choices) {
                 if (here.state.idle && keys != 0) continue;
-                load(here.state, grids_);
+                if ((keys & KEY_UP) && airborne) continue;
+                load(here.state, grids_, held_);
+                held_ = UINT32_MAX;
                 bool fell = false;
                 uint8_t end = step(keys, options_.follow_fall, fell);
+                airborne = sb.onair != 0;
                 uint16_t frames = static_cast<uint16_t>(here.frames + 1);
                 if (end == 1 && (here.state.fallen || !options_.require_fall)) {
                     nodes_.push_back({here.state, e.node, frames, keys});
                     goal = static_cast<uint32_t>(nodes_.size() - 1);
                     frames_limit = frames - 1u;  // from now on only a shorter way is of use
+                    stop_at = std::min<uint64_t>(max_states_, nodes_.size() + more_states_after_first);
                     break;
                 }
                 if (end != 0) continue;  // killed, or fallen out with nowhere to go
-                State next = save(grids_, here.state.grid, fell ? 1 : 0, here.state.fallen | fell);
-                if (!fresh(next, frames)) continue;
-                nodes_.push_back({next, e.node, frames, keys});
-                open_.push({priority(next, frames), static_cast<uint32_t>(nodes_.size() - 1)});
+                nodes_.push_back({save(grids_, here.state.grid, fell ? 1 : 0, here.state.fallen | fell),
+                                  e.node, frames, keys});
+                held_ = nodes_.back().state.grid;
+                if (!fresh(static_cast<uint32_t>(nodes_.size() - 1))) {
+                    nodes_.pop_back();
+                    continue;
+                }
+                open.push({static_cast<float>(priority(nodes_.back().state, frames)),
+                           static_cast<uint32_t>(nodes_.size() - 1)});
             }
             if (goal && first_only) break;
+            peak_ = std::max(peak_, bytes(open.size()));
         }
-        stopped_ = nodes_.size() >= max_states_;
+        stopped_ = nodes_.size() >= max_states_ && !open.empty();
+        exhausted_ = open.empty();
         if (!goal) return std::nullopt;
         std::vector<uint8_t> keys;
         for (uint32_t n = *goal; nodes_[n].parent != UINT32_MAX; n = nodes_[n].parent) {
@@ -379,67 +452,158 @@ public:
     }
 
     uint64_t states() const { return nodes_.size(); }
-    bool stopped() const { return stopped_; }
+    bool stopped() const { return stopped_; }      // the memory or state bound ended it
+    bool exhausted() const { return exhausted_; }  // nothing was left to follow
+    bool cut() const { return cut_; }              // states were left for want of frames
+    uint64_t peak_bytes() const { return peak_; }
 
 private:
     struct Entry {
-        double priority;
+        float priority;
         uint32_t node;
         bool operator<(const Entry& o) const { return priority > o.priority; }
     };
+    static constexpr std::size_t choices_count = sizeof choices;
+
+    uint64_t bytes(std::size_t open) const {
+        return nodes_.size() * sizeof(Node) + seen_.bytes() + open * sizeof(Entry) + grids_.bytes();
+    }
+
+    void report(uint32_t frames, double estimate, std::size_t open) {
+        if (!options_.progress) return;
+        auto now = std::chrono::steady_clock::now();
+        if (now - last_report_ < std::chrono::milliseconds(250)) return;
+        last_report_ = now;
+        Progress p;
+        p.frames = frames;
+        p.seconds = std::chrono::duration<double>(now - started_).count();
+        p.states = nodes_.size();
+        p.estimate = estimate;
+        p.bytes = bytes(open);
+        options_.progress(p);
+    }
 
     // A state is worth following when it gets somewhere first, or sooner than before: the fewest
     // frames in which each footing (or each exact state) has been reached so far.
-    template <typename Map, typename Key>
-    static bool sooner(Map& best, const Key& key, uint16_t frames) {
-        auto [it, fresh] = best.try_emplace(key, frames);
-        if (fresh) return true;
-        if (frames >= it->second) return false;
-        it->second = frames;
+    bool fresh(uint32_t n) {
+        const Node& node = nodes_[n];
+        uint32_t* slot;
+        if (options_.exhaustive) {
+            slot = &seen_.find(mix(&node.state, sizeof(State)), [&](uint32_t m) {
+                return std::memcmp(&nodes_[m].state, &node.state, sizeof(State)) == 0;
+            });
+        } else {
+            Footing f = footing(node.state);
+            slot = &seen_.find(mix(&f, sizeof f), [](uint32_t) { return true; });
+        }
+        if (*slot == Seen::none) {
+            *slot = n;
+            seen_.inserted();
+            return true;
+        }
+        if (node.frames >= nodes_[*slot].frames) return false;
+        *slot = n;
         return true;
-    }
-    bool fresh(const State& s, uint16_t frames) {
-        return options_.exhaustive ? sooner(exact_, s, frames) : sooner(footings_, footing(s), frames);
     }
 
     const SolveOptions& options_;
     GridStore& grids_;
     uint64_t max_states_;
     std::vector<Node> nodes_;
-    std::unordered_map<Footing, uint16_t, BytesHash<Footing>, BytesEq<Footing>> footings_;
-    std::unordered_map<State, uint16_t, BytesHash<State>, BytesEq<State>> exact_;
-    std::priority_queue<Entry> open_;
-    bool stopped_ = false;
+    Seen seen_;
+    uint32_t held_ = UINT32_MAX;  // the grid the game's cells hold, when known
+    bool stopped_ = false, exhausted_ = false, cut_ = false;
+    uint64_t peak_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point last_report_ = started_;
 };
 
 }  // namespace
 
+bool start_level(const std::string& level, const SolveOptions& options) {
+    if (!platform::TextReader(level.c_str()).is_open()) return false;
+    resetlevel();
+    sb.reset();
+    getlevel(level.c_str());
+    if (options.enter_falling_at) {
+        sb.x = *options.enter_falling_at;
+        sb.y = 0.0f;
+        sb.dy = -2.0f;
+    }
+    return true;
+}
+
 Solution solve_level(const std::string& level, const SolveOptions& options) {
     auto started = std::chrono::steady_clock::now();
+    auto finish = [&](Solution& s) {
+        s.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        return s;
+    };
     Solution result;
-    if (!start_level(level, options)) return result;
-
+    auto findings = check_level(level);
+    if (!findings) return finish(result);
+    for (const Finding& f : *findings) {
+        if (!f.fatal) continue;
+        result.outcome = Outcome::refused;
+        result.reason = format_finding(f);
+        return finish(result);
+    }
+    // What the player can reach at best: when that leaves out the exit, no search is needed.
+    std::optional<LevelReach> reach = reach_level(level, options);
+    if (!reach->exit) {
+        result.outcome = Outcome::no_way;
+        result.reason = reach->reason;
+        return finish(result);
+    }
+    start_level(level, options);
     GridStore grids;
     const State first = save(grids, grids.intern(&block[0][0]), 1, 0);
 
-    // First a quick way, pressing on where the estimate says the exit is nearest; then, within
-    // its own budget of states, a search that only follows states which could still beat it.
-    Estimate estimate(grids, options.require_fall);
-    Search quick(options, grids, first, options.max_states);
-    auto keys = quick.run([&](const State& s, uint16_t frames) { return frames + estimate(s); },
-                          options.max_frames, true);
-    result.states = quick.states();
-    result.stopped = !keys && quick.stopped();
-    if (keys && options.polish_states > 0) {
-        Bound bound(grids);
-        Search shorter(options, grids, first, options.polish_states);
-        auto better = shorter.run([&](const State& s, uint16_t frames) { return frames + bound(s); },
-                                  static_cast<uint32_t>(keys->size() - 1), false);
-        result.states += shorter.states();
-        if (better && better->size() < keys->size()) keys = std::move(better);
+    // First a quick way, pressing on where the estimate says the exit is nearest, and then on
+    // in the same order, within a budget of states, for a shorter one.
+    std::optional<std::vector<uint8_t>> keys;
+    {
+        Estimate estimate(grids, options.require_fall);
+        Search quick(options, grids, first, options.max_states);
+        keys = quick.run([&](const State& s, uint16_t frames) { return frames + estimate(s); },
+                         options.max_frames, false, options.polish_states);
+        result.states = quick.states();
+        result.peak_bytes = quick.peak_bytes();
+        if (!keys) {
+            result.outcome = Outcome::not_found;
+            result.reason = quick.stopped()
+                                ? "no way found before the search reached its memory bound"
+                                : quick.cut() ? "no way found within " + std::to_string(options.max_frames) + " frames"
+                                              : "no way found; the search merges states that stand alike, so "
+                                                "--exhaustive may still find one";
+        }
+    }
+    // --exhaustive: every exact state that could still beat the best way, nearest bound first.
+    if (options.exhaustive) {
+        Bound bound(grids, options);
+        Search exact(options, grids, first, options.max_states);
+        uint32_t limit = keys ? static_cast<uint32_t>(keys->size() - 1) : options.max_frames;
+        auto better = exact.run([&](const State& s, uint16_t frames) { return frames + bound(s); }, limit,
+                                false, UINT64_MAX);
+        result.states += exact.states();
+        result.peak_bytes = std::max(result.peak_bytes, exact.peak_bytes());
+        if (better) keys = std::move(better);
+        if (!exact.stopped()) {
+            if (keys) {
+                result.shortest = true;
+            } else if (!exact.cut()) {
+                result.outcome = Outcome::no_way;
+                result.reason = "every state the player can reach has been searched";
+            } else {
+                result.reason = "no way within " + std::to_string(options.max_frames) + " frames";
+            }
+        } else if (!keys) {
+            result.reason = "no way found before the search reached its memory bound";
+        }
     }
     if (keys) {
-        result.found = true;
+        result.outcome = Outcome::found;
+        result.reason.clear();
         result.keys = std::move(*keys);
         // Once more along the way found, for the flags each frame leaves behind.
         start_level(level, options);
@@ -449,9 +613,8 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
             result.flags_after.push_back(flags_now());
         }
     }
-    result.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    return result;
+    return finish(result);
 }
 
 }  // namespace tools
+
