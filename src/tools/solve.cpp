@@ -165,29 +165,45 @@ bool solid(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOO
 // the search depends on it.
 class Estimate {
 public:
-    Estimate(const GridStore& grids, bool fall_first) : grids_(grids), fall_first_(fall_first) {}
+    // below: the fall-through level as a fall enters it, when a fall can lead there.
+    Estimate(const GridStore& grids, const SolveOptions& options, const Grid* below)
+        : grids_(grids), fall_first_(options.require_fall) {
+        if (!below) return;
+        std::vector<int> d = spread(*below, [&](int i) { return (*below)[i] == EXIT; });
+        auto marker = std::find(below->begin(), below->end(), START);
+        for (int c = 0; c < COLS; ++c) {
+            bool entry = marker == below->end() || c == (marker - below->begin()) % COLS;
+            if (entry && d[c] >= 0 && (below_ < 0 || d[c] < below_)) below_ = d[c];
+        }
+    }
 
     double operator()(const State& s) {
         const Maps& m = maps(s.grid);
         int col = std::clamp(static_cast<int>(s.x + 5) / 10, 0, COLS - 1);
         int row = std::clamp(static_cast<int>(s.y + 5) / 10, 0, ROWS - 1);
-        if (fall_first_ && !s.fallen) return 400 + 8.0 * (ROWS - row);
-        int to_exit = m.exit[row * COLS + col], to_key = m.key[row * COLS + col];
+        int at = row * COLS + col;
+        // By a fall: the way out of the bottom and on from the top of the fall-through level.
+        int by_fall = below_ >= 0 && m.fall[at] >= 0 ? m.fall[at] + below_ : -1;
+        if (fall_first_ && !s.fallen) return by_fall >= 0 ? 8.0 * by_fall : 1000;
+        int to_exit = m.exit[at], to_key = m.key[at];
         if (to_exit >= 0) return 8.0 * to_exit;
+        if (by_fall >= 0) return 8.0 * by_fall;
         if (to_key >= 0) return 200 + 8.0 * to_key;
         return 1000;
     }
 
 private:
     struct Maps {
-        std::vector<int> exit, key;  // cells to the nearest exit, key or switch; -1: no way
+        // Cells to the nearest exit, key or switch, and out of the bottom; -1: no way.
+        std::vector<int> exit, key, fall;
     };
 
-    // Cells to the nearest cell of type a, b or c, for a player who walks and falls through any
-    // cell that is not solid but rises only by jumping: one cell from where it stands, up to four
-    // from just above fire. Worked backwards from the targets: a cell is one step from a cell
-    // it can move into.
-    static std::vector<int> spread(const Grid& g, uint8_t a, uint8_t b, uint8_t c) {
+    // Cells to the nearest target cell, for a player who walks and falls through any cell that is
+    // not solid but rises only by jumping: one or two cells from where it stands, up to four from
+    // just above fire. Worked backwards from the targets: a cell is one step from a cell it can
+    // move into.
+    template <typename Target>
+    static std::vector<int> spread(const Grid& g, Target target) {
         auto at = [&](int r, int col) -> uint8_t {
             return (r < 0 || r >= ROWS || col < 0 || col >= COLS) ? uint8_t{EMPTY} : g[r * COLS + col];
         };
@@ -204,7 +220,7 @@ private:
         std::deque<int> todo;
         std::vector<int> teleporters;
         for (int i = 0; i < ROWS * COLS; ++i) {
-            if (g[i] == a || g[i] == b || g[i] == c) {
+            if (target(i)) {
                 dist[i] = 0;
                 todo.push_back(i);
             }
@@ -243,23 +259,28 @@ private:
         if (it != cache_.end()) return it->second;
         const Grid& g = grids_.at(id);
         Maps m;
-        m.exit = spread(g, EXIT, EXIT, EXIT);
-        m.key = spread(g, KEYA, KEYB, KEYC);
-        std::vector<int> switches = spread(g, SWITCHA, SWITCHB, SWITCHC);
-        for (std::size_t i = 0; i < switches.size(); ++i)
-            if (switches[i] >= 0 && (m.key[i] < 0 || switches[i] < m.key[i])) m.key[i] = switches[i];
+        m.exit = spread(g, [&](int i) { return g[i] == EXIT; });
+        m.key = spread(g, [&](int i) {
+            uint8_t t = g[i];
+            return t == KEYA || t == KEYB || t == KEYC || t == SWITCHA || t == SWITCHB || t == SWITCHC;
+        });
+        m.fall = spread(g, [&](int i) { return i >= (ROWS - 1) * COLS && !solid(g[i]); });
         return cache_.emplace(id, std::move(m)).first->second;
     }
 
     const GridStore& grids_;
     bool fall_first_;
+    int below_ = -1;  // cells from the top of the fall-through level to its exit; -1: no fall helps
     std::unordered_map<uint32_t, Maps> cache_;
 };
 
 // The key combinations worth trying: at most one arrow sideways, up and down in any mix.
 // Each without the up arrow comes right before the same with it: the up arrow acts only at the
 // end of a frame in which the player stands, so where the frame without it leaves the player in
-// the air, the frame with it would give the very same state and is not stepped.
+// the air, the frame with it would give the very same state and is not stepped. The down arrow
+// likewise changes nothing for a player who ends the frame in the air with no charge, unless a
+// teleporter or crawl block reads it at the start of the frame or fire charges the jump there;
+// the arrows without it come first.
 constexpr uint8_t choices[] = {
     0, KEY_UP, KEY_LEFT, KEY_LEFT | KEY_UP, KEY_RIGHT, KEY_RIGHT | KEY_UP,
     KEY_DOWN, KEY_DOWN | KEY_UP, KEY_LEFT | KEY_DOWN, KEY_LEFT | KEY_DOWN | KEY_UP,
@@ -310,37 +331,103 @@ private:
     std::unordered_map<uint32_t, Exits> cache_;
 };
 
+// The frames left along a way already found, from the places it passes: a state in a cell the
+// way passes at frame i, with the same grid, has n - i frames left along it, and a toll for every
+// cell it stands farther off. A search ordered by it keeps close to the way and finds where it
+// can be cut short; the toll is high, since a cell off the way may be a floor away from it.
+class Corridor {
+public:
+    Corridor(GridStore& grids, const State& first, const std::vector<uint8_t>& keys, bool follow_fall) {
+        State s = first;
+        std::vector<std::pair<State, int>> along{{s, static_cast<int>(keys.size())}};
+        for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+            load(s, grids, UINT32_MAX);
+            bool fell = false;
+            step(keys[i], follow_fall, fell);
+            s = save(grids, s.grid, fell ? 1 : 0, s.fallen | fell);
+            along.emplace_back(s, static_cast<int>(keys.size() - i - 1));
+        }
+        constexpr int off_the_way = 100;
+        for (const auto& [st, left] : along) {
+            auto& d = left_[key(st)];
+            if (d.empty()) d.assign(ROWS * COLS, INT32_MAX);
+            int at = cell(st);
+            for (int i = 0; i < ROWS * COLS; ++i) {
+                int far = std::max(std::abs(i / COLS - at / COLS), std::abs(i % COLS - at % COLS));
+                d[i] = std::min(d[i], left + off_the_way * far);
+            }
+        }
+    }
+
+    // nullopt off the grids the way passes through.
+    std::optional<double> operator()(const State& s) const {
+        auto it = left_.find(key(s));
+        if (it == left_.end()) return std::nullopt;
+        return it->second[cell(s)];
+    }
+
+private:
+    static uint64_t key(const State& s) { return uint64_t{s.grid} << 1 | s.fallen; }
+    static int cell(const State& s) {
+        int col = std::clamp(static_cast<int>(s.x + 5) / 10, 0, COLS - 1);
+        int row = std::clamp(static_cast<int>(s.y + 5) / 10, 0, ROWS - 1);
+        return row * COLS + col;
+    }
+    std::unordered_map<uint64_t, std::vector<int>> left_;
+};
+
+// Whether a frame from this state reads the down arrow before the player's ground is known: in a
+// teleporter, against a crawl block, or in fire (which charges the jump the arrow keeps).
+bool down_is_unread(const State& s, const GridStore& grids) {
+    const Grid& g = grids.at(s.grid);
+    auto at = [&](double a, double b) -> uint8_t {
+        double r = (static_cast<double>(s.y) + a) / 10, c = (static_cast<double>(s.x) + b) / 10;
+        if (!(r > -1.0 && r < ROWS && c > -1.0 && c < COLS)) return EMPTY;
+        return g[static_cast<int>(r) * COLS + static_cast<int>(c)];
+    };
+    for (int b : {2, 7}) {
+        if (at(1, b) == TELEPORT || at(7, b) == FIRE) return false;
+    }
+    // The crawl-block stop looks later in the frame, after the screen edge, a wall or a ceiling
+    // may have moved the player: up to 2.1 pixels left, 1 right, 2 down.
+    for (double a : {0.0, 2.0})
+        for (double b : {-0.1, 3.0, 4.9, 8.0})
+            if (at(a, b) == CRAWL) return false;
+    return true;
+}
+
 // Seen states: for each footing (or each exact state) the node that reached it in the fewest
 // frames. Open addressing over node numbers, with a 64-bit hash beside each: footings are told
 // apart by their hashes alone, exact states (--exhaustive) byte for byte.
 class Seen {
 public:
+    static constexpr uint32_t none = UINT32_MAX;
+    struct Slot {
+        uint64_t hash = 0;
+        uint32_t node = none;
+        uint16_t frames = 0;  // the frames of that node, kept here to spare a look at it
+    };
+
     Seen() : slots_(1u << 16) {}
 
     // The slot for a key of hash h: holding the node that matches, or empty (node == none).
     template <typename Match>
-    uint32_t& find(uint64_t h, Match match) {
+    Slot& find(uint64_t h, Match match) {
         if (2 * (count_ + 1) > slots_.size()) grow();
         std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
             if (s.node == none) {
                 s.hash = h;
-                return s.node;
+                return s;
             }
-            if (s.hash == h && match(s.node)) return s.node;
+            if (s.hash == h && match(s.node)) return s;
         }
     }
     void inserted() { ++count_; }
     uint64_t bytes() const { return slots_.size() * sizeof(Slot); }
 
-    static constexpr uint32_t none = UINT32_MAX;
-
 private:
-    struct Slot {
-        uint64_t hash = 0;
-        uint32_t node = none;
-    };
     void grow() {
         std::vector<Slot> old(slots_.size() * 2);
         old.swap(slots_);
@@ -375,8 +462,10 @@ struct Node {
     uint8_t keys;
 };
 
-// One search from the level's start. `priority` orders the open states; states that cannot beat
-// `frames_limit` are not followed. Returns the keys of the shortest way it met, if any.
+// One search from the level's start. `priority` orders the open states; `floor` is at most the
+// frames a way through a state can take, and states whose floor cannot beat `frames_limit` (the
+// way found so far, once there is one) are not followed. Returns the keys of the shortest way it
+// met, if any.
 class Search {
 public:
     Search(const SolveOptions& options, GridStore& grids, const State& first, uint64_t max_states)
@@ -390,13 +479,13 @@ public:
         fresh(0);
     }
 
-    template <typename Priority>
-    std::optional<std::vector<uint8_t>> run(Priority priority, uint32_t frames_limit, bool first_only,
+    template <typename Priority, typename Floor>
+    std::optional<std::vector<uint8_t>> run(Priority priority, Floor floor, uint32_t frames_limit,
                                             uint64_t more_states_after_first) {
         std::vector<Entry> room;
         room.reserve(std::min<uint64_t>(max_states_, 1u << 20));
         std::priority_queue<Entry> open(std::less<Entry>(), std::move(room));
-        open.push({static_cast<float>(priority(nodes_[0].state, 0)), 0});
+        open.push({static_cast<float>(priority(nodes_[0].state, 0)), static_cast<float>(floor(nodes_[0].state, 0)), 0, 0});
         std::optional<uint32_t> goal;
         uint64_t stop_at = max_states_;
         uint64_t expanded = 0;
@@ -404,20 +493,25 @@ public:
             Entry e = open.top();
             open.pop();
             const Node here = nodes_[e.node];
-            if (here.frames + 1u > frames_limit || e.priority >= frames_limit + 1.0f) {
+            if (here.frames + 1u > frames_limit || e.floor >= frames_limit + 1.0f) {
                 if (!goal) cut_ = true;
                 continue;
             }
             if ((++expanded & 4095) == 0) report(here.frames, goal ? static_cast<double>(frames_limit + 1) : e.priority, open.size());
             bool airborne = false;  // the frame without the up arrow ended in the air
+            bool down_idle[3] = {};  // ... and the down arrow cannot change it (by sideways arrow)
+            bool down_unread = here.state.js == 0 && down_is_unread(here.state, grids_);
             for (uint8_t keys : choices) {
                 if (here.state.idle && keys != 0) continue;
                 if ((keys & KEY_UP) && airborne) continue;
+                int side = keys & (KEY_LEFT | KEY_RIGHT);
+                if ((keys & KEY_DOWN) && down_idle[side]) continue;
                 load(here.state, grids_, held_);
                 held_ = UINT32_MAX;
                 bool fell = false;
                 uint8_t end = step(keys, options_.follow_fall, fell);
                 airborne = sb.onair != 0;
+                if (!(keys & (KEY_DOWN | KEY_UP))) down_idle[side] = down_unread && airborne;
                 uint16_t frames = static_cast<uint16_t>(here.frames + 1);
                 if (end == 1 && (here.state.fallen || !options_.require_fall)) {
                     nodes_.push_back({here.state, e.node, frames, keys});
@@ -434,10 +528,10 @@ public:
                     nodes_.pop_back();
                     continue;
                 }
-                open.push({static_cast<float>(priority(nodes_.back().state, frames)),
-                           static_cast<uint32_t>(nodes_.size() - 1)});
+                const State& next = nodes_.back().state;
+                open.push({static_cast<float>(priority(next, frames)), static_cast<float>(floor(next, frames)),
+                           static_cast<uint32_t>(nodes_.size() - 1), frames});
             }
-            if (goal && first_only) break;
             peak_ = std::max(peak_, bytes(open.size()));
         }
         stopped_ = nodes_.size() >= max_states_ && !open.empty();
@@ -458,10 +552,14 @@ public:
     uint64_t peak_bytes() const { return peak_; }
 
 private:
+    // The lowest priority first; of equal ones, the state furthest on.
     struct Entry {
-        float priority;
+        float priority, floor;
         uint32_t node;
-        bool operator<(const Entry& o) const { return priority > o.priority; }
+        uint16_t frames;
+        bool operator<(const Entry& o) const {
+            return priority != o.priority ? priority > o.priority : frames < o.frames;
+        }
     };
     static constexpr std::size_t choices_count = sizeof choices;
 
@@ -487,7 +585,7 @@ private:
     // frames in which each footing (or each exact state) has been reached so far.
     bool fresh(uint32_t n) {
         const Node& node = nodes_[n];
-        uint32_t* slot;
+        Seen::Slot* slot;
         if (options_.exhaustive) {
             slot = &seen_.find(mix(&node.state, sizeof(State)), [&](uint32_t m) {
                 return std::memcmp(&nodes_[m].state, &node.state, sizeof(State)) == 0;
@@ -496,13 +594,13 @@ private:
             Footing f = footing(node.state);
             slot = &seen_.find(mix(&f, sizeof f), [](uint32_t) { return true; });
         }
-        if (*slot == Seen::none) {
-            *slot = n;
+        if (slot->node == Seen::none) {
             seen_.inserted();
-            return true;
+        } else if (node.frames >= slot->frames) {
+            return false;
         }
-        if (node.frames >= nodes_[*slot].frames) return false;
-        *slot = n;
+        slot->node = n;
+        slot->frames = node.frames;
         return true;
     }
 
@@ -559,14 +657,16 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     GridStore grids;
     const State first = save(grids, grids.intern(&block[0][0]), 1, 0);
 
-    // First a quick way, pressing on where the estimate says the exit is nearest, and then on
-    // in the same order, within a budget of states, for a shorter one.
+    // First a quick way, pressing on where the estimate says the exit is nearest; then, within
+    // a budget of states, searches that keep close to the best way so far for a shorter one.
     std::optional<std::vector<uint8_t>> keys;
+    Estimate estimate(grids, options, reach->below ? &reach->below_grid : nullptr);
+    Bound bound(grids, options);
+    auto floor = [&](const State& s, uint16_t frames) { return frames + bound(s); };
     {
-        Estimate estimate(grids, options.require_fall);
         Search quick(options, grids, first, options.max_states);
-        keys = quick.run([&](const State& s, uint16_t frames) { return frames + estimate(s); },
-                         options.max_frames, false, options.polish_states);
+        keys = quick.run([&](const State& s, uint16_t frames) { return frames + estimate(s); }, floor,
+                         options.max_frames, 0);
         result.states = quick.states();
         result.peak_bytes = quick.peak_bytes();
         if (!keys) {
@@ -578,13 +678,26 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
                                                 "--exhaustive may still find one";
         }
     }
+    for (uint64_t budget = options.polish_states; keys && budget > 0;) {
+        Corridor corridor(grids, first, *keys, options.follow_fall);
+        Search shorter(options, grids, first, budget);
+        auto better = shorter.run(
+            [&](const State& s, uint16_t frames) {
+                std::optional<double> left = corridor(s);
+                return frames + (left ? *left : 2 * keys->size() + estimate(s));
+            },
+            floor, static_cast<uint32_t>(keys->size() - 1), budget);
+        result.states += shorter.states();
+        result.peak_bytes = std::max(result.peak_bytes, shorter.peak_bytes());
+        budget -= std::min(budget, shorter.states());
+        if (!better) break;
+        keys = std::move(better);
+    }
     // --exhaustive: every exact state that could still beat the best way, nearest bound first.
     if (options.exhaustive) {
-        Bound bound(grids, options);
         Search exact(options, grids, first, options.max_states);
         uint32_t limit = keys ? static_cast<uint32_t>(keys->size() - 1) : options.max_frames;
-        auto better = exact.run([&](const State& s, uint16_t frames) { return frames + bound(s); }, limit,
-                                false, UINT64_MAX);
+        auto better = exact.run(floor, floor, limit, UINT64_MAX);
         result.states += exact.states();
         result.peak_bytes = std::max(result.peak_bytes, exact.peak_bytes());
         if (better) keys = std::move(better);
