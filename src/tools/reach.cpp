@@ -83,12 +83,28 @@ public:
         return false;
     }
 
+    // Whether the player can take off with its middle in (r, c): its feet probes on something
+    // to stand on and its head probes under no ceiling, for a box over columns c - 1 and c, c
+    // alone, or c and c + 1 (a player pressed into a wall stands on the wall's lower cells, but
+    // the wall over its head keeps it from jumping).
+    bool takes_off(int r, int c) const {
+        if (r == 0) return false;  // standing at the top edge: no take-off
+        const int boxes[3][2] = {{c - 1, c}, {c, c}, {c, c + 1}};
+        for (const auto& box : boxes) {
+            bool feet = may_stand_on(r + 1, box[0]) || may_stand_on(r + 1, box[1]);
+            if (feet && !ceiling(r - 1, box[0]) && !ceiling(r - 1, box[1])) return true;
+        }
+        return false;
+    }
+
     int lift(int r, int c) const {
         int best = 0;
-        for (int dc = -1; dc <= 1; ++dc)
-            if (may_stand_on(r + 1, c + dc)) best = k_.charged ? thrown_rows : jump_rows;
+        if (takes_off(r, c)) {
+            // Fire throws a standing player up; a jump carries the charge crouching kept.
+            bool fire = near(r, c, [](uint8_t t) { return t == FIRE; });
+            best = fire || k_.charged ? thrown_rows : jump_rows;
+        }
         if (near(r, c, [](uint8_t t) { return t == SLOPEDL || t == SLOPEDR; })) best = std::max(best, slope_rows);
-        if (near(r, c, [](uint8_t t) { return t == FIRE; })) best = thrown_rows;
         return best;
     }
 
@@ -118,12 +134,21 @@ public:
                 if (near(r, c, [&](uint8_t t) { return t == KEYA + 2 * l; })) learned.keys |= 1u << l;
                 if (near(r, c, [&](uint8_t t) { return t == SWITCHA + 2 * l; })) learned.switches |= 1u << l;
             }
+            // The middle can end a frame just inside a wall beside it.
+            for (int cc : {c - 1, c + 1})
+                if (cc >= 0 && cc < COLS && solid(r, cc)) out.cells[r * COLS + cc] = true;
             // One frame moves the middle by at most a cell each way: sideways, down, or up
             // while rise is left.
             for (int dc = -1; dc <= 1; ++dc) {
                 int cc = c + dc;
                 if (cc < 0 || cc >= COLS) continue;
                 if (dc != 0 && !solid(r, cc)) visit(r, cc, b);
+                if (dc != 0 && solid(r, cc) && r > 0 && (!solid(r - 1, cc) || !solid(r - 1, cc + dc))) {
+                    // With the head a row higher than the middle, the walls of the middle's row
+                    // are not felt; landing then sets the player into that row, and the middle
+                    // can end a frame in a wall's cell and go on from there.
+                    visit(r, cc, b);
+                }
                 if (r + 1 == ROWS) {
                     out.falls_out = true;
                     out.fall_columns[cc] = true;
