@@ -413,7 +413,7 @@ public:
     // The slot for a key of hash h: holding the node that matches, or empty (node == none).
     template <typename Match>
     Slot& find(uint64_t h, Match match) {
-        if (2 * (count_ + 1) > slots_.size()) grow();
+        if (4 * (count_ + 1) > 3 * slots_.size()) grow();
         std::size_t mask = slots_.size() - 1;
         for (std::size_t i = h & mask;; i = (i + 1) & mask) {
             Slot& s = slots_[i];
@@ -426,6 +426,8 @@ public:
     }
     void inserted() { ++count_; }
     uint64_t bytes() const { return slots_.size() * sizeof(Slot); }
+    // What growing would add for a while: the larger table beside this one.
+    uint64_t growth_bytes() const { return 40 * count_ > 27 * slots_.size() ? 2 * bytes() : 0; }
 
 private:
     void grow() {
@@ -468,13 +470,16 @@ struct Node {
 // met, if any.
 class Search {
 public:
-    Search(const SolveOptions& options, GridStore& grids, const State& first, uint64_t max_states)
-        : options_(options), grids_(grids) {
-        // Room for every node up front: the list never moves, and only what is used is touched.
-        uint64_t by_memory = options.max_memory / (sizeof(Node) + sizeof(Entry) + 4 * sizeof(uint64_t));
+    // exact: tell apart every state that is not an exact duplicate, rather than every footing.
+    Search(const SolveOptions& options, GridStore& grids, const State& first, uint64_t max_states, bool exact)
+        : options_(options), grids_(grids), exact_(exact) {
+        // Room for every node and open entry up front: nothing moves, and only what is used is
+        // touched. The memory bound stops the search before it is all used.
+        uint64_t by_memory = options.max_memory / (sizeof(Node) + sizeof(Entry));
         max_states_ = std::min<uint64_t>(max_states ? max_states : by_memory, by_memory);
         max_states_ = std::min<uint64_t>(max_states_, UINT32_MAX - 1);
         nodes_.reserve(max_states_ + choices_count);
+        open_.reserve(max_states_ + choices_count);
         nodes_.push_back({first, UINT32_MAX, 0, 0});
         fresh(0);
     }
@@ -482,22 +487,27 @@ public:
     template <typename Priority, typename Floor>
     std::optional<std::vector<uint8_t>> run(Priority priority, Floor floor, uint32_t frames_limit,
                                             uint64_t more_states_after_first) {
-        std::vector<Entry> room;
-        room.reserve(std::min<uint64_t>(max_states_, 1u << 20));
-        std::priority_queue<Entry> open(std::less<Entry>(), std::move(room));
-        open.push({static_cast<float>(priority(nodes_[0].state, 0)), static_cast<float>(floor(nodes_[0].state, 0)), 0, 0});
+        open_.clear();
+        push({static_cast<float>(priority(nodes_[0].state, 0)), static_cast<float>(floor(nodes_[0].state, 0)), 0, 0});
         std::optional<uint32_t> goal;
         uint64_t stop_at = max_states_;
         uint64_t expanded = 0;
-        while (!open.empty() && nodes_.size() < stop_at) {
-            Entry e = open.top();
-            open.pop();
+        while (!open_.empty() && nodes_.size() < stop_at) {
+            std::pop_heap(open_.begin(), open_.end());
+            Entry e = open_.back();
+            open_.pop_back();
             const Node here = nodes_[e.node];
             if (here.frames + 1u > frames_limit || e.floor >= frames_limit + 1.0f) {
                 if (!goal) cut_ = true;
                 continue;
             }
-            if ((++expanded & 4095) == 0) report(here.frames, goal ? static_cast<double>(frames_limit + 1) : e.priority, open.size());
+            if ((++expanded & 1023) == 0) {
+                if (bytes() + seen_.growth_bytes() > options_.max_memory) {
+                    out_of_memory_ = true;
+                    break;
+                }
+                report(here.frames, goal ? static_cast<double>(frames_limit + 1) : e.priority);
+            }
             bool airborne = false;  // the frame without the up arrow ended in the air
             bool down_idle[3] = {};  // ... and the down arrow cannot change it (by sideways arrow)
             bool down_unread = here.state.js == 0 && down_is_unread(here.state, grids_);
@@ -529,13 +539,13 @@ public:
                     continue;
                 }
                 const State& next = nodes_.back().state;
-                open.push({static_cast<float>(priority(next, frames)), static_cast<float>(floor(next, frames)),
+                push({static_cast<float>(priority(next, frames)), static_cast<float>(floor(next, frames)),
                            static_cast<uint32_t>(nodes_.size() - 1), frames});
             }
-            peak_ = std::max(peak_, bytes(open.size()));
+            peak_ = std::max(peak_, bytes());
         }
-        stopped_ = nodes_.size() >= max_states_ && !open.empty();
-        exhausted_ = open.empty();
+        stopped_ = (out_of_memory_ || nodes_.size() >= max_states_) && !open_.empty();
+        exhausted_ = open_.empty();
         if (!goal) return std::nullopt;
         std::vector<uint8_t> keys;
         for (uint32_t n = *goal; nodes_[n].parent != UINT32_MAX; n = nodes_[n].parent) {
@@ -563,11 +573,18 @@ private:
     };
     static constexpr std::size_t choices_count = sizeof choices;
 
-    uint64_t bytes(std::size_t open) const {
-        return nodes_.size() * sizeof(Node) + seen_.bytes() + open * sizeof(Entry) + grids_.bytes();
+    void push(const Entry& e) {
+        open_.push_back(e);
+        std::push_heap(open_.begin(), open_.end());
     }
 
-    void report(uint32_t frames, double estimate, std::size_t open) {
+    // What the search holds: the nodes and open entries so far, the seen table, the grids.
+    uint64_t bytes() const {
+        return (nodes_.size() + choices_count) * sizeof(Node) + (open_.size() + choices_count) * sizeof(Entry) +
+               seen_.bytes() + grids_.bytes();
+    }
+
+    void report(uint32_t frames, double estimate) {
         if (!options_.progress) return;
         auto now = std::chrono::steady_clock::now();
         if (now - last_report_ < std::chrono::milliseconds(250)) return;
@@ -577,7 +594,7 @@ private:
         p.seconds = std::chrono::duration<double>(now - started_).count();
         p.states = nodes_.size();
         p.estimate = estimate;
-        p.bytes = bytes(open);
+        p.bytes = bytes();
         options_.progress(p);
     }
 
@@ -586,7 +603,7 @@ private:
     bool fresh(uint32_t n) {
         const Node& node = nodes_[n];
         Seen::Slot* slot;
-        if (options_.exhaustive) {
+        if (exact_) {
             slot = &seen_.find(mix(&node.state, sizeof(State)), [&](uint32_t m) {
                 return std::memcmp(&nodes_[m].state, &node.state, sizeof(State)) == 0;
             });
@@ -607,10 +624,12 @@ private:
     const SolveOptions& options_;
     GridStore& grids_;
     uint64_t max_states_;
+    bool exact_;
     std::vector<Node> nodes_;
+    std::vector<Entry> open_;  // a heap: the lowest priority on top
     Seen seen_;
     uint32_t held_ = UINT32_MAX;  // the grid the game's cells hold, when known
-    bool stopped_ = false, exhausted_ = false, cut_ = false;
+    bool stopped_ = false, exhausted_ = false, cut_ = false, out_of_memory_ = false;
     uint64_t peak_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point last_report_ = started_;
@@ -664,7 +683,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     Bound bound(grids, options);
     auto floor = [&](const State& s, uint16_t frames) { return frames + bound(s); };
     {
-        Search quick(options, grids, first, options.max_states);
+        Search quick(options, grids, first, options.max_states, false);
         keys = quick.run([&](const State& s, uint16_t frames) { return frames + estimate(s); }, floor,
                          options.max_frames, 0);
         result.states = quick.states();
@@ -680,7 +699,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     }
     for (uint64_t budget = options.polish_states; keys && budget > 0;) {
         Corridor corridor(grids, first, *keys, options.follow_fall);
-        Search shorter(options, grids, first, budget);
+        Search shorter(options, grids, first, budget, false);
         auto better = shorter.run(
             [&](const State& s, uint16_t frames) {
                 std::optional<double> left = corridor(s);
@@ -695,7 +714,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     }
     // --exhaustive: every exact state that could still beat the best way, nearest bound first.
     if (options.exhaustive) {
-        Search exact(options, grids, first, options.max_states);
+        Search exact(options, grids, first, options.max_states, true);
         uint32_t limit = keys ? static_cast<uint32_t>(keys->size() - 1) : options.max_frames;
         auto better = exact.run(floor, floor, limit, UINT64_MAX);
         result.states += exact.states();

@@ -46,7 +46,7 @@ struct Progress {
 
 struct SolveOptions {
     uint32_t max_frames = 3000;
-    uint64_t max_memory = 250u << 20;  // bytes the search may hold; it stops there
+    uint64_t max_memory = 240u << 20;  // bytes the search may hold; it stops there
     uint64_t max_states = 0;           // distinct states to search at most (0: as memory allows)
     uint64_t polish_states = 200000;   // after the first way, states to look for a shorter one
     // Follow a fall out of the bottom into the fall-through level (leveld.lvd), as the game does.
