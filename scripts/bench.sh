@@ -23,7 +23,8 @@ out="$build/results"
 mkdir -p "$build"
 if ! { configure "$build" -DCMAKE_BUILD_TYPE=Release -DVOLTRIM_TESTS=OFF &&
        cmake --build "$build" -j"$jobs" \
-         --target voltrim voltrim-bench-game voltrim-bench-present voltrim-window-pacing; } \
+         --target voltrim voltrim-bench-game voltrim-bench-present voltrim-window-pacing \
+         voltrim-level voltrim-bench-solver; } \
      > "$build/build.log" 2>&1; then
   cat "$build/build.log" >&2
   exit 1
@@ -163,7 +164,12 @@ xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
   if ! command -v Xvfb > /dev/null; then
     echo "no DISPLAY and no Xvfb: the window's figures are left out"
-    echo "$missed figures missed their targets"
+    echo "== level solver (one process per level, the median of 3 runs; 1 with --quick)"
+if ! "$build/voltrim-bench-solver" $([ $quick = 1 ] && echo 1 || echo 3) | tee "$out/solver.txt"; then
+  missed=$((missed + 1))
+fi
+
+echo "$missed figures missed their targets"
     exit $((missed > 0))
   fi
   for n in $(seq 90 99); do [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break; done
@@ -258,6 +264,11 @@ sample 5300 8300 "quit confirmation" 3
 sample 9300 12300 "idle editor" 3
 sample 13300 16300 "game" 10
 wait $pid || true
+
+echo "== level solver (one process per level, the median of 3 runs; 1 with --quick)"
+if ! "$build/voltrim-bench-solver" $([ $quick = 1 ] && echo 1 || echo 3) | tee "$out/solver.txt"; then
+  missed=$((missed + 1))
+fi
 
 echo "$missed figures missed their targets"
 exit $((missed > 0))

@@ -134,20 +134,23 @@ public:
                 if (near(r, c, [&](uint8_t t) { return t == KEYA + 2 * l; })) learned.keys |= 1u << l;
                 if (near(r, c, [&](uint8_t t) { return t == SWITCHA + 2 * l; })) learned.switches |= 1u << l;
             }
-            // The middle can end a frame just inside a wall beside it.
-            for (int cc : {c - 1, c + 1})
-                if (cc >= 0 && cc < COLS && solid(r, cc)) out.cells[r * COLS + cc] = true;
+            // The middle can end a frame just inside a wall next to it (pushed back out later).
+            for (int rr = std::max(r - 1, 0); rr <= std::min(r + 1, ROWS - 1); ++rr)
+                for (int cc = std::max(c - 1, 0); cc <= std::min(c + 1, COLS - 1); ++cc)
+                    if (solid(rr, cc)) out.cells[rr * COLS + cc] = true;
             // One frame moves the middle by at most a cell each way: sideways, down, or up
             // while rise is left.
             for (int dc = -1; dc <= 1; ++dc) {
                 int cc = c + dc;
                 if (cc < 0 || cc >= COLS) continue;
                 if (dc != 0 && !solid(r, cc)) visit(r, cc, b);
-                if (dc != 0 && solid(r, cc) && r > 0 && (!solid(r - 1, cc) || !solid(r - 1, cc + dc))) {
-                    // With the head a row higher than the middle, the walls of the middle's row
-                    // are not felt; landing then sets the player into that row, and the middle
-                    // can end a frame in a wall's cell and go on from there.
-                    visit(r, cc, b);
+                if (dc != 0 && solid(r, cc) && r > 0 && !solid(r - 1, cc)) {
+                    // With the head a row higher than the middle, the wall in the middle's row
+                    // is not felt: the player can pass a wall one cell thick under an open cell,
+                    // or drop out of it.
+                    int beyond = cc + dc;
+                    if (beyond >= 0 && beyond < COLS && !solid(r, beyond)) visit(r, beyond, 0);
+                    if (r + 1 < ROWS && !ground(r + 1, cc)) visit(r + 1, cc, 0);
                 }
                 if (r + 1 == ROWS) {
                     out.falls_out = true;
