@@ -39,6 +39,7 @@ Run run_solver(const fs::path& dir, const std::vector<std::string>& args) {
     std::vector<char*> argv;
     for (auto& a : argv_text) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::fflush(stdout);  // the child must not print what is buffered here
     auto start = std::chrono::steady_clock::now();
     pid_t pid = fork();
     if (pid == 0) {

@@ -30,7 +30,7 @@ const char usage[] =
     "        farthest jumps, the doors its keys may open): when no exit is within that, it\n"
     "        answers \"no way exists\" at once; --explain draws those cells into a picture.\n"
     "        The search keeps one state per pixel and tenth of a pixel per frame of speed, and\n"
-    "        after the first way looks at --polish N more states (default 200000) for a shorter\n"
+    "        after the first way looks at --polish N more states (default 150000) for a shorter\n"
     "        one; --exhaustive then searches every exact state that could still beat it: the way\n"
     "        is then the shortest within --max-frames (default 3000), and when nothing is found\n"
     "        and no state was left for want of frames, that proves there is none. The search\n"

@@ -48,7 +48,7 @@ struct SolveOptions {
     uint32_t max_frames = 3000;
     uint64_t max_memory = 240u << 20;  // bytes the search may hold; it stops there
     uint64_t max_states = 0;           // distinct states to search at most (0: as memory allows)
-    uint64_t polish_states = 200000;   // after the first way, states to look for a shorter one
+    uint64_t polish_states = 150000;   // after the first way, states to look for a shorter one
     // Follow a fall out of the bottom into the fall-through level (leveld.lvd), as the game does.
     bool follow_fall = true;
     // Start as the game does after a fall: at the top edge, falling at 2 pixels a frame, with
