@@ -3,14 +3,15 @@
 // frame. The search goes first where a rough estimate of the frames still needed is smallest
 // (the way through the open cells to an exit, or to a key when doors bar it). A state is dropped
 // when an exact duplicate, or by default any state of the same footing, was reached in as few
-// frames or fewer.
+// frames or fewer. Before it, the reach map (reach.cpp) answers at once where no exit is in
+// reach; after the first way, a search that keeps close to it looks for a shorter one, and with
+// --exhaustive a search over exact states bounded from below proves the shortest.
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <deque>
-#include <queue>
 #include <memory>
 #include <unordered_map>
 
@@ -545,7 +546,6 @@ public:
             peak_ = std::max(peak_, bytes());
         }
         stopped_ = (out_of_memory_ || nodes_.size() >= max_states_) && !open_.empty();
-        exhausted_ = open_.empty();
         if (!goal) return std::nullopt;
         std::vector<uint8_t> keys;
         for (uint32_t n = *goal; nodes_[n].parent != UINT32_MAX; n = nodes_[n].parent) {
@@ -557,7 +557,6 @@ public:
 
     uint64_t states() const { return nodes_.size(); }
     bool stopped() const { return stopped_; }      // the memory or state bound ended it
-    bool exhausted() const { return exhausted_; }  // nothing was left to follow
     bool cut() const { return cut_; }              // states were left for want of frames
     uint64_t peak_bytes() const { return peak_; }
 
@@ -629,7 +628,7 @@ private:
     std::vector<Entry> open_;  // a heap: the lowest priority on top
     Seen seen_;
     uint32_t held_ = UINT32_MAX;  // the grid the game's cells hold, when known
-    bool stopped_ = false, exhausted_ = false, cut_ = false, out_of_memory_ = false;
+    bool stopped_ = false, cut_ = false, out_of_memory_ = false;
     uint64_t peak_ = 0;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point last_report_ = started_;
