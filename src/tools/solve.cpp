@@ -63,7 +63,8 @@ int8_t tenths(float v) { return static_cast<int8_t>(std::clamp(std::lround(v * 1
 int16_t pixel(float v) { return static_cast<int16_t>(std::clamp(std::floor(v), -1000.0f, 1000.0f)); }
 
 Footing footing(const State& s) {
-    Footing f{};
+    Footing f;
+    std::memset(&f, 0, sizeof f);  // the padding byte too: footings are told apart by their bytes
     f.x = pixel(s.x);
     f.y = pixel(s.y);
     f.dx = tenths(s.dx);
