@@ -177,9 +177,10 @@ int solve(const std::vector<std::string>& args) {
         case tools::Outcome::found:
             break;
     }
-    std::printf("solved in %zu frames, %s (%s)\n", s.keys.size(),
-                s.shortest ? "the shortest way" : "not proven the shortest (--exhaustive tries to)",
-                searched().c_str());
+    std::string shortest = s.shortest         ? "the shortest way"
+                           : s.reason.empty() ? "not proven the shortest (--exhaustive tries to)"
+                                              : "not proven the shortest: " + s.reason;
+    std::printf("solved in %zu frames, %s (%s)\n", s.keys.size(), shortest.c_str(), searched().c_str());
     if (!out.empty()) {
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
         file << tools::solution_script(s, *route);

@@ -729,13 +729,14 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
             } else {
                 result.reason = "no way within " + std::to_string(options.max_frames) + " frames";
             }
-        } else if (!keys) {
-            result.reason = "no way found before the search reached its memory bound";
+        } else {
+            result.reason = keys ? "the search of exact states reached its memory bound"
+                                 : "no way found before the search reached its memory bound";
         }
     }
     if (keys) {
         result.outcome = Outcome::found;
-        result.reason.clear();
+        if (!options.exhaustive) result.reason.clear();
         result.keys = std::move(*keys);
         // Once more along the way found, for the flags each frame leaves behind.
         start_level(level, options);

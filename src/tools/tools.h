@@ -76,7 +76,7 @@ struct Solution {
     std::vector<uint8_t> keys;  // keys held in frames 1, 2, ... ; the last frame reaches the exit
     std::vector<uint8_t> flags_after;  // the key flags as each frame left them (the game clears some)
     bool shortest = false;      // no shorter way exists within max_frames
-    std::string reason;
+    std::string reason;         // why there is no way, or why a way is not proven the shortest
     uint64_t states = 0;        // distinct states searched
     uint64_t peak_bytes = 0;    // the most memory the search held
     double seconds = 0;

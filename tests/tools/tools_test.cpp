@@ -91,6 +91,33 @@ TEST_F(ToolsTest, SolverIsNoSlowerThanAHandWrittenWay) {
     EXPECT_EQ(s.flags_after.size(), s.keys.size());
 }
 
+// With --exhaustive the way is proven the shortest where the exact states fit in memory: here the
+// exit is the next cell, and no way beats walking right from the second frame on.
+TEST_F(ToolsTest, ExhaustiveSearchProvesTheShortestWay) {
+    write_level("next.lvx", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aef"});
+    tools::SolveOptions options;
+    options.exhaustive = true;
+    tools::Solution s = tools::solve_level("next.lvx", options);
+    ASSERT_EQ(s.outcome, tools::Outcome::found);
+    EXPECT_TRUE(s.shortest);
+    EXPECT_EQ(static_cast<int>(s.keys.size()), frames_holding("next.lvx", tools::KEY_RIGHT));
+}
+
+// A search that cannot end (a pocket whose only way out is over a trap that kills at once: the
+// exact states never run out) stops at its memory bound and says so.
+TEST_F(ToolsTest, SearchStopsAtItsMemoryBound) {
+    Rows pocket(20, std::string(32, 'b'));
+    pocket[18] = "bejfb" + std::string(27, 'b');
+    write_level("pocket.lvx", pocket);
+    tools::SolveOptions options;
+    options.exhaustive = true;
+    options.max_memory = 8u << 20;
+    tools::Solution s = tools::solve_level("pocket.lvx", options);
+    EXPECT_EQ(s.outcome, tools::Outcome::not_found);
+    EXPECT_NE(s.reason.find("memory bound"), std::string::npos) << s.reason;
+    EXPECT_LE(s.peak_bytes, options.max_memory);
+}
+
 struct Puzzle {
     const char* name;
     Rows rows;
