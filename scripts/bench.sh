@@ -27,7 +27,8 @@ out="$build/results"
 mkdir -p "$build"
 if ! { configure "$build" -DCMAKE_BUILD_TYPE=Release -DVOLTRIM_TESTS=OFF &&
        cmake --build "$build" -j"$jobs" \
-         --target voltrim voltrim-bench-game voltrim-bench-present voltrim-window-pacing; } \
+         --target voltrim voltrim-bench-game voltrim-bench-present voltrim-window-pacing \
+         voltrim-level voltrim-bench-solver; } \
      > "$build/build.log" 2>&1; then
   cat "$build/build.log" >&2
   exit 1
@@ -200,6 +201,11 @@ ms=$(awk -v us="$(cat "$out/headless-start")" 'BEGIN { printf "%.1f", us / 1000 
 figure "headless start-up to the menu, median of $samples" "$ms" ms "under 100" \
   "$(below "$ms" 100)" "scripts/bench.sh"
 
+echo "== level solver (one process per level, the median of 3 runs; 1 with --quick)"
+if ! "$build/voltrim-bench-solver" $([ $quick = 1 ] && echo 1 || echo 3) | tee "$out/solver.tsv"; then
+  missed=$((missed + 1))
+fi
+
 echo "== window (Xvfb)"
 xvfb_pid=
 if [ -z "${DISPLAY:-}" ]; then
@@ -329,6 +335,7 @@ if [ $quick = 0 ]; then
   doc="$root/docs/performance.md"
   python3 "$root/scripts/perf_table.py" "$doc" machine "$machine_rows"
   python3 "$root/scripts/perf_table.py" "$doc" "game and window" "$rows"
+  python3 "$root/scripts/perf_table.py" "$doc" "level solver" "$out/solver.tsv"
   echo "wrote the tables of $doc"
 fi
 

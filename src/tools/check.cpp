@@ -27,8 +27,9 @@ bool falls_out_from_start() {
 }  // namespace
 
 std::string format_finding(const Finding& f) {
-    if (f.row < 0) return f.text;
-    return "row " + std::to_string(f.row) + ", column " + std::to_string(f.col) + ": " + f.text;
+    std::string text = f.fatal ? "unplayable: " + f.text : f.text;
+    if (f.row < 0) return text;
+    return "row " + std::to_string(f.row) + ", column " + std::to_string(f.col) + ": " + text;
 }
 
 std::string format_clean(const LevelCounts& counts) {
@@ -73,8 +74,8 @@ std::optional<CheckResult> check_level(const std::string& level) {
         for (int c = 0; c < COLS; ++c)
             if (block[r][c] == START && ++starts > 1)
                 found.push_back({r, c, "another start marker: the last one in reading order decides"});
-    if (starts == 0) found.push_back({-1, -1, "no start marker: the player starts at the top-left corner"});
-    if (count(EXIT) == 0) found.push_back({-1, -1, "no exit: the level cannot be finished"});
+    if (starts == 0) found.push_back({-1, -1, "no start marker: the player starts at the top-left corner", true});
+    if (count(EXIT) == 0) found.push_back({-1, -1, "no exit: the level cannot be finished", true});
     LevelCounts counts{starts, count(EXIT), 0, 0};
 
     for (int k = 0; k < 3; ++k) {

@@ -23,20 +23,33 @@ namespace {
 const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
-    "       voltrim-level solve FILE [--max-frames N] [--out SCRIPT] [--no-fall] [--enter-at X]\n"
-    "                                [--max-states N] [--polish N] [--exhaustive] [--via-fall]\n"
+    "       voltrim-level solve FILE [--out SCRIPT] [--max-frames N] [--max-memory MB] [--max-states N]\n"
+    "                                [--polish N] [--exhaustive] [--no-fall] [--via-fall] [--enter-at X]\n"
+    "                                [--explain OUT.png]\n"
     "       voltrim-level --help | --version\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
     "check   lists what is wrong with a level, or says it is clean with its start, exits, keys and\n"
-    "        doors counted; exit status 0 clean, 1 findings, 2 unreadable\n"
-    "solve   searches the game's own frames for a way to the exit; with --out, writes the way as\n"
-    "        a headless script for voltrim --headless --script; --enter-at X starts as after a\n"
-    "        fall into the level, at the top edge at pixel column X, falling; the search keeps\n"
-    "        one state per pixel and tenth of a pixel per frame of speed unless --exhaustive;\n"
-    "        --via-fall counts only an exit reached after falling into leveld.lvd; after the\n"
-    "        first way is found, up to --polish N more states (default 2000000) look for a\n"
-    "        shorter one\n";
+    "        doors counted; exit status 0 clean, 1 findings, 2 unreadable; findings marked\n"
+    "        \"unplayable\" make the level one that solve refuses\n"
+    "solve   searches the game's own frames for a way to the exit and says how many frames it\n"
+    "        takes; with --out, writes the way as a headless script for voltrim --headless\n"
+    "        --script. First it works out where the player can get at best (the highest and\n"
+    "        farthest jumps, the doors its keys may open): when no exit is within that, it\n"
+    "        answers \"no way exists\" at once; --explain draws those cells into a picture.\n"
+    "        The search keeps one state per pixel and tenth of a pixel per frame of speed, and\n"
+    "        after the first way looks at --polish N more states (default 150000) for a shorter\n"
+    "        one; --exhaustive then searches every exact state that could still beat it: the way\n"
+    "        is then the shortest within --max-frames (default 3000), and when nothing is found\n"
+    "        and no state was left for want of frames, that proves there is none. The search\n"
+    "        holds at most --max-memory MB (default 240)\n"
+    "        or --max-states states. --enter-at X starts as after a fall into the level, at the\n"
+    "        top edge at pixel column X, falling; --no-fall ends the way at a fall out of the\n"
+    "        bottom; --via-fall counts only an exit reached after falling into leveld.lvd. On a\n"
+    "        terminal a progress line shows the frames, states, rate, best estimate and memory.\n"
+    "        Exit status: 0 a way found, 1 no way exists, 3 none found within the limits, 2 the\n"
+    "        command line, the file or the level cannot be used (an unplayable level is refused\n"
+    "        with the reason)\n";
 
 bool number(const char* text, long& out, long lo, long hi) {
     char* end = nullptr;
@@ -138,10 +151,26 @@ int check(const std::vector<std::string>& args) {
     return result->findings.empty() ? 0 : 1;
 }
 
+// The progress line, drawn over itself on a terminal.
+void show_progress(const tools::Progress& p) {
+    double rate = p.seconds > 0 ? p.states / p.seconds : 0;
+    std::fprintf(stderr, "\r%6u frames deep  %10llu states  %6.2f M/s  best %6.0f frames  %5.0f MB ", p.frames,
+                 static_cast<unsigned long long>(p.states), rate / 1e6, p.estimate, p.bytes / 1048576.0);
+    std::fflush(stderr);
+}
+
+bool explain(const std::string& level, const std::string& png, const tools::SolveOptions& options) {
+    auto reach = tools::reach_level(level, options);
+    if (!reach) return false;
+    tools::RenderOptions render;
+    render.marked = &reach->here.cells;
+    return tools::render_level(level, png, render);
+}
+
 int solve(const std::vector<std::string>& args) {
     if (args.empty()) return bad_usage("solve needs FILE");
     tools::SolveOptions options;
-    std::string out;
+    std::string out, picture;
     for (std::size_t i = 1; i < args.size(); ++i) {
         long n;
         bool has_value = i + 1 < args.size();
@@ -150,6 +179,11 @@ int solve(const std::vector<std::string>& args) {
             ++i;
         } else if (args[i] == "--out" && has_value) {
             out = args[++i];
+        } else if (args[i] == "--explain" && has_value) {
+            picture = args[++i];
+        } else if (args[i] == "--max-memory" && has_value && number(args[i + 1].c_str(), n, 1, 1000000)) {
+            options.max_memory = static_cast<uint64_t>(n) << 20;
+            ++i;
         } else if (args[i] == "--max-states" && has_value && number(args[i + 1].c_str(), n, 1, 1000000000)) {
             options.max_states = static_cast<uint64_t>(n);
             ++i;
@@ -182,23 +216,40 @@ int solve(const std::vector<std::string>& args) {
             return 2;
         }
     }
+    bool terminal = isatty(fileno(stderr));
+    if (terminal) options.progress = show_progress;
     tools::Solution s = tools::solve_level(args[0], options);
-    if (!s.found && s.states == 0) {
-        std::fprintf(stderr, "voltrim-level: cannot read %s\n", args[0].c_str());
+    if (terminal) std::fputs("\r\033[K", stderr);
+    if (!picture.empty() && s.outcome != tools::Outcome::unreadable && !explain(args[0], picture, options)) {
+        std::fprintf(stderr, "voltrim-level: cannot write %s\n", picture.c_str());
         return 2;
     }
-    if (s.stopped) {
-        std::printf("no solution found within %llu states (%.2f s): raise --max-states\n",
-                    static_cast<unsigned long long>(s.states), s.seconds);
-        return 1;
+    auto searched = [&] {
+        char text[96];
+        std::snprintf(text, sizeof text, "%llu states searched in %.2f s, %.0f MB",
+                      static_cast<unsigned long long>(s.states), s.seconds, s.peak_bytes / 1048576.0);
+        return std::string(text);
+    };
+    switch (s.outcome) {
+        case tools::Outcome::unreadable:
+            std::fprintf(stderr, "voltrim-level: cannot read %s\n", args[0].c_str());
+            return 2;
+        case tools::Outcome::refused:
+            std::fprintf(stderr, "voltrim-level: %s cannot be played: %s\n", args[0].c_str(), s.reason.c_str());
+            return 2;
+        case tools::Outcome::no_way:
+            std::printf("no way exists: %s (%s)\n", s.reason.c_str(), searched().c_str());
+            return 1;
+        case tools::Outcome::not_found:
+            std::printf("none found within the limits: %s (%s)\n", s.reason.c_str(), searched().c_str());
+            return 3;
+        case tools::Outcome::found:
+            break;
     }
-    if (!s.found) {
-        std::printf("no solution within %u frames (%llu states searched in %.2f s)\n", options.max_frames,
-                    static_cast<unsigned long long>(s.states), s.seconds);
-        return 1;
-    }
-    std::printf("solved in %zu frames (%llu states searched in %.2f s)\n", s.keys.size(),
-                static_cast<unsigned long long>(s.states), s.seconds);
+    std::string shortest = s.shortest         ? "the shortest way"
+                           : s.reason.empty() ? "not proven the shortest (--exhaustive tries to)"
+                                              : "not proven the shortest: " + s.reason;
+    std::printf("solved in %zu frames, %s (%s)\n", s.keys.size(), shortest.c_str(), searched().c_str());
     if (!out.empty()) {
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
         file << tools::solution_script(s, *route);

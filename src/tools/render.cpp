@@ -46,6 +46,19 @@ bool render_level(const std::string& level, const std::string& png, const Render
     }
     platform::Machine& pc = platform::pc();
     platform::Image image = platform::render_screen(pc.video, pc.console, false);
+    if (options.marked) {
+        // Marked cells tinted green: half their own colour, half the mark's.
+        for (int i = 0; i < ROWS * COLS; ++i) {
+            if (!(*options.marked)[i]) continue;
+            for (int y = 10 * (i / COLS); y < 10 * (i / COLS) + 10; ++y)
+                for (int x = 10 * (i % COLS); x < 10 * (i % COLS) + 10; ++x) {
+                    uint8_t* px = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+                    px[0] = static_cast<uint8_t>(px[0] / 2);
+                    px[1] = static_cast<uint8_t>(px[1] / 2 + 100);
+                    px[2] = static_cast<uint8_t>(px[2] / 2 + 40);
+                }
+        }
+    }
     return platform::write_png(png, options.scale > 1 ? scaled(image, options.scale) : image);
 }
 

@@ -2,10 +2,14 @@
 // unplayable, and a solver that proves a level can be finished, by searching the game's own frame
 // step over the keys a player can hold.
 #pragma once
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "level/level.h"
 
 namespace tools {
 
@@ -13,6 +17,7 @@ namespace tools {
 struct RenderOptions {
     bool editor = false;  // editor style: every cell painted, editor colours, no player
     int scale = 1;
+    const std::array<bool, ROWS * COLS>* marked = nullptr;  // cells to mark on the picture
 };
 // Draws the level as the game (or the editor) shows it and writes a PNG; false on failure.
 bool render_level(const std::string& level, const std::string& png, const RenderOptions& options);
@@ -21,6 +26,7 @@ bool render_level(const std::string& level, const std::string& png, const Render
 struct Finding {
     int row = -1, col = -1;  // -1 when the finding is about the whole file
     std::string text;
+    bool fatal = false;      // the level cannot be played at all
 };
 // The level's blocks that matter to a player, as loaded, before any of them is taken.
 struct LevelCounts {
@@ -40,10 +46,19 @@ std::string format_clean(const LevelCounts& counts);
 // The keys held in one game frame.
 enum : uint8_t { KEY_LEFT = 1, KEY_RIGHT = 2, KEY_UP = 4, KEY_DOWN = 8 };
 
+struct Progress {
+    uint32_t frames = 0;        // frames deep of the state being followed
+    uint64_t states = 0;
+    double seconds = 0;
+    double estimate = 0;        // frames of the best way in view (found, or hoped for)
+    uint64_t bytes = 0;         // memory the search holds
+};
+
 struct SolveOptions {
     uint32_t max_frames = 3000;
-    uint64_t max_states = 20000000;    // about 2 GB of search
-    uint64_t polish_states = 2000000;  // then, to look for a shorter way (0: none)
+    uint64_t max_memory = 240u << 20;  // bytes the search may hold; it stops there
+    uint64_t max_states = 0;           // distinct states to search at most (0: as memory allows)
+    uint64_t polish_states = 150000;   // after the first way, states to look for a shorter one
     // Follow a fall out of the bottom into the fall-through level (leveld.lvd), as the game does.
     bool follow_fall = true;
     // Start as the game does after a fall: at the top edge, falling at 2 pixels a frame, with
@@ -51,20 +66,66 @@ struct SolveOptions {
     std::optional<float> enter_falling_at;
     // Count only an exit reached after a fall into the fall-through level.
     bool require_fall = false;
-    // Drop only exact duplicates: complete within max_frames, but far slower.
+    // Drop only exact duplicates and bound the frames still needed from below: the way found is
+    // the shortest within max_frames, if the search ends within its memory.
     bool exhaustive = false;
+    // Called a few times a second while searching (nullptr: not at all).
+    std::function<void(const Progress&)> progress;
+};
+
+enum class Outcome {
+    found,      // keys hold the way
+    no_way,     // proven: no way to the exit exists (reason says why)
+    not_found,  // none found within the limits (reason says which)
+    refused,    // the level cannot be played (reason)
+    unreadable,
 };
 
 struct Solution {
-    bool found = false;
+    Outcome outcome = Outcome::unreadable;
     std::vector<uint8_t> keys;  // keys held in frames 1, 2, ... ; the last frame reaches the exit
     std::vector<uint8_t> flags_after;  // the key flags as each frame left them (the game clears some)
+    bool shortest = false;      // no shorter way exists within max_frames
+    std::string reason;         // why there is no way, or why a way is not proven the shortest
     uint64_t states = 0;        // distinct states searched
-    bool stopped = false;       // the state limit was reached before the search was done
+    uint64_t peak_bytes = 0;    // the most memory the search held
     double seconds = 0;
 };
 
 Solution solve_level(const std::string& level, const SolveOptions& options);
+
+// Sets up the game's globals as a game of this level starts them (or as a fall into it does);
+// false when the file cannot be read.
+bool start_level(const std::string& level, const SolveOptions& options);
+
+// --- reach ---
+using ReachGrid = std::array<uint8_t, ROWS * COLS>;
+
+// The cells the player's middle can be in at the end of a frame, at best (never fewer than the
+// game gives), and what can be touched from them.
+struct ReachMap {
+    std::array<bool, ROWS * COLS> cells{};
+    std::array<bool, COLS> fall_columns{};  // columns at which the player can fall out
+    bool exit = false;                      // an exit can be touched
+    bool falls_out = false;
+    bool everywhere = false;  // a teleporter can be touched: falls too fast to be caught count
+    bool charged = false;     // fire's charge may be carried on
+};
+// From the cells `starts` (row * COLS + col) of the grid; `charged`: the player may carry fire's
+// charge already; `forced_open`: letters (bit 0 A ...) whose closed doors count as gone.
+ReachMap reach_grid(const ReachGrid& grid, const std::vector<int>& starts, bool charged,
+                    unsigned forced_open = 0);
+
+// The level as the game starts it, and the fall-through level when a fall leads there.
+struct LevelReach {
+    ReachGrid grid{}, below_grid{};
+    ReachMap here;
+    std::optional<ReachMap> below;  // the fall-through level, when the player can fall into it
+    bool exit = false;              // an exit that counts can be touched
+    std::string reason;             // why not, when not
+};
+// nullopt when the file cannot be read.
+std::optional<LevelReach> reach_level(const std::string& level, const SolveOptions& options);
 
 // How the written script reaches the level from the main menu.
 struct ScriptRoute {

@@ -184,10 +184,10 @@ CASES = [
          "voltrim-level: cannot write d: Is a directory\n", {"d": ("dir",)}, tool=True,
          check=searched_nothing),
     case("solve that finds nothing leaves no file", ["solve", "level1.lvd", "--out", "way.txt",
-                                                     "--max-states", "1"], 1, "", tool=True,
+                                                     "--max-states", "1"], 3, "", tool=True,
          check=missing("way.txt")),
     case("solve that finds nothing keeps the old file", ["solve", "level1.lvd", "--out", "way.txt",
-                                                         "--max-states", "1"], 1, "",
+                                                         "--max-states", "1"], 3, "",
          {"way.txt": b"old\n"}, tool=True, check=unchanged("way.txt", b"old\n")),
 ]
 

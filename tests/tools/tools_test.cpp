@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <random>
 #include <string>
 #include <variant>
 #include <vector>
@@ -42,6 +44,21 @@ const Rows walk = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {
 class ToolsTest : public vtest::MachineTest {
 protected:
     void SetUp() override { reset_all_globals(); }
+
+    // Runs the real program, headless, on a written solution script.
+    void replay(const tools::Solution& s, const tools::ScriptRoute& route) {
+        auto read = platform::script::read_script(tools::solution_script(s, route));
+        ASSERT_TRUE(std::holds_alternative<platform::script::Script>(read));
+        reset_all_globals();
+        platform::headless::HeadlessBackend backend(machine(),
+                                                    std::get<platform::script::Script>(std::move(read)));
+        machine().attach(backend);
+        machine().state_json = game_state_json;
+        try {
+            voltrim_main();
+        } catch (const platform::RunEnded&) {
+        }
+    }
 };
 
 // The frames a simple way takes when it is played: one frame with no keys, then `keys` held
@@ -64,18 +81,49 @@ TEST_F(ToolsTest, SolverIsNoSlowerThanAHandWrittenWay) {
     write_level("walk.lvx", walk);
     int by_hand = frames_holding("walk.lvx", tools::KEY_RIGHT);
     ASSERT_GT(by_hand, 0);
-    tools::Solution s = tools::solve_level("walk.lvx", {});
-    ASSERT_TRUE(s.found);
+    // The search for a shorter way, given room, gets there (the default budget stops at 78 of 77).
+    tools::SolveOptions options;
+    options.polish_states = 400000;
+    tools::Solution s = tools::solve_level("walk.lvx", options);
+    ASSERT_EQ(s.outcome, tools::Outcome::found);
     EXPECT_LE(static_cast<int>(s.keys.size()), by_hand);
     EXPECT_EQ(s.keys.front(), 0) << "no key can be held in a game's first frame";
     EXPECT_EQ(s.flags_after.size(), s.keys.size());
 }
 
+// With --exhaustive the way is proven the shortest where the exact states fit in memory: here the
+// exit is the next cell, and no way beats walking right from the second frame on.
+TEST_F(ToolsTest, ExhaustiveSearchProvesTheShortestWay) {
+    write_level("next.lvx", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aef"});
+    tools::SolveOptions options;
+    options.exhaustive = true;
+    tools::Solution s = tools::solve_level("next.lvx", options);
+    ASSERT_EQ(s.outcome, tools::Outcome::found);
+    EXPECT_TRUE(s.shortest);
+    EXPECT_EQ(static_cast<int>(s.keys.size()), frames_holding("next.lvx", tools::KEY_RIGHT));
+}
+
+// A search that cannot end (a pocket whose only way out is over a trap that kills at once: the
+// exact states never run out) stops at its memory bound and says so.
+TEST_F(ToolsTest, SearchStopsAtItsMemoryBound) {
+    Rows pocket(20, std::string(32, 'b'));
+    pocket[18] = "bejfb" + std::string(27, 'b');
+    write_level("pocket.lvx", pocket);
+    tools::SolveOptions options;
+    options.exhaustive = true;
+    options.max_memory = 8u << 20;
+    tools::Solution s = tools::solve_level("pocket.lvx", options);
+    EXPECT_EQ(s.outcome, tools::Outcome::not_found);
+    EXPECT_NE(s.reason.find("memory bound"), std::string::npos) << s.reason;
+    EXPECT_LE(s.peak_bytes, options.max_memory);
+}
+
 struct Puzzle {
     const char* name;
     Rows rows;
-    bool solvable;
-    uint8_t needed;  // a key combination the way must use (0: none in particular)
+    tools::Outcome outcome;
+    uint8_t needed;       // a key combination the way must use (0: none in particular)
+    const char* reason;   // part of the reason given when there is no way
 };
 
 class SolverPuzzles : public ToolsTest, public ::testing::WithParamInterface<Puzzle> {};
@@ -87,9 +135,12 @@ TEST_P(SolverPuzzles, FindsAWayOrProvesThereIsNone) {
     options.max_frames = 600;
     options.polish_states = 100000;
     tools::Solution s = tools::solve_level("puzzle.lvx", options);
-    EXPECT_EQ(s.found, p.solvable);
-    EXPECT_FALSE(s.stopped);
-    if (p.solvable && p.needed) {
+    EXPECT_EQ(s.outcome, p.outcome) << s.reason;
+    EXPECT_NE(s.reason.find(p.reason), std::string::npos) << s.reason;
+    if (p.outcome != tools::Outcome::found) {
+        EXPECT_LT(s.seconds, 1.0) << "not at once";
+    }
+    if (p.needed) {
         EXPECT_TRUE(std::any_of(s.keys.begin(), s.keys.end(),
                                 [&](uint8_t k) { return (k & p.needed) == p.needed; }));
     }
@@ -102,17 +153,32 @@ INSTANTIATE_TEST_SUITE_P(
         Puzzle{"walled_in", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                              "aaaaaaaaaaaaaaaabbbbb", "aaaaaaaaaaaaaaaababfb", "abbbbbaaaaaaaaaabaaab",
                              "abeaabaaaaaaaaaabbbbb", "abbbbbbbbbbbbbbbbbbbb"},
-               false, 0},
+               tools::Outcome::no_way, 0, "walled in"},
+        // The exit stands on a pillar six blocks high: no jump gets there.
+        Puzzle{"pillar", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aaaaaaaaaaaaaaaf",
+                          "aaaaaaaaaaaaaaab", "aaaaaaaaaaaaaaab", "aaaaaaaaaaaaaaab", "aaaaaaaaaaaaaaab",
+                          "aaaaaaaaaaaaaaab", "aeaaaaaaaaaaaaab"},
+               tools::Outcome::no_way, 0, "too high"},
+        // The key that opens the door to the exit lies in a sealed box.
+        Puzzle{"sealed_key", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
+                              "abbbaaaaaaaaaaaaaaaamaa", "ablbaaaaaaaaaaaaaaaamaa", "abbbaaaaaaaaaaaaaaaamaa",
+                              "aaaaaaaaaaaaaaaaaaaamaa", "aaaaeaaaaaaaaaaaaaaamaf"},
+               tools::Outcome::no_way, 0, "key A is out of reach"},
+        // No start marker, and no exit: refused, with the checker's reason.
+        Puzzle{"no_start", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aaaaaaf"},
+               tools::Outcome::refused, 0, "no start marker"},
+        Puzzle{"no_exit", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aea"},
+               tools::Outcome::refused, 0, "no exit"},
         // A door between the start and the exit; its key lies behind the player.
         Puzzle{"key_first", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                              "aaaaaaaaaaaaaaaaaaaabb", "aaaaaaaaaaaaaaaaaaaamb",
                              "aaaaaaaaaaaaaaaaaaaamb", "aaaaaaaaalaaaaeaaaaamf"},
-               true, 0},
+               tools::Outcome::found, 0, ""},
         // A ledge 15 pixels up: only a charged jump (crouch first) gets there.
         Puzzle{"charged_jump", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                                 "aaaaaaaaaaaaaaaaaaaaaaaaaaaaafab", "aeaaaaaaaaaaaaaaaaaaaaaaabbbbbbb",
                                 "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb"},
-               true, tools::KEY_DOWN}),
+               tools::Outcome::found, tools::KEY_DOWN, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The written script, replayed by the real program with the headless backend, finishes the
@@ -121,26 +187,96 @@ TEST_F(ToolsTest, WrittenScriptReplaysToTheExit) {
     write_level("level1.lvd", walk);
     storepasswords();
     tools::Solution s = tools::solve_level("level1.lvd", {});
-    ASSERT_TRUE(s.found);
+    ASSERT_EQ(s.outcome, tools::Outcome::found);
     auto route = tools::route_for("level1.lvd");
     ASSERT_TRUE(route);
     EXPECT_EQ(route->password, "kwoz");
     EXPECT_EQ(route->next_password, "mipa");
 
-    auto read = platform::script::read_script(tools::solution_script(s, *route));
-    ASSERT_TRUE(std::holds_alternative<platform::script::Script>(read));
-    reset_all_globals();
-    platform::headless::HeadlessBackend backend(machine(),
-                                                std::get<platform::script::Script>(std::move(read)));
-    machine().attach(backend);
-    machine().state_json = game_state_json;
-    try {
-        voltrim_main();
-    } catch (const platform::RunEnded&) {
-    }
+    replay(s, *route);
     EXPECT_EQ(ext, 1);
     EXPECT_STREQ(pw, "mipa");
     EXPECT_NE(vtest::read_file("menu.txt").find("Current password = mipa"), std::string::npos);
+}
+
+// The levels of tests/tools/levels, each built around one thing a way must do; the ways found
+// are played by the real program to the exit.
+struct OwnLevel {
+    const char* name;
+    uint8_t needed;      // a key combination the way must use (0: none in particular)
+    bool through_fall;   // the exit is in the fall-through level
+};
+
+class OwnLevels : public ToolsTest, public ::testing::WithParamInterface<OwnLevel> {};
+
+TEST_P(OwnLevels, WayFoundReplaysToTheExit) {
+    const OwnLevel& l = GetParam();
+    const std::string file = std::string(l.name) + ".lvx";
+    vtest::write_file(file, vtest::read_file(std::filesystem::path(VOLTRIM_SOURCE_DIR) / "tests/tools/levels" / file));
+    vtest::write_file("leveld.lvd", vtest::read_file(vtest::data_dir() / "leveld.lvd"));
+    tools::Solution s = tools::solve_level(file, {});
+    ASSERT_EQ(s.outcome, tools::Outcome::found) << s.reason;
+    EXPECT_LT(s.seconds, 2.0);
+    if (l.needed) {
+        EXPECT_TRUE(std::any_of(s.keys.begin(), s.keys.end(), [&](uint8_t k) { return (k & l.needed) == l.needed; }));
+    }
+    storepasswords();
+    replay(s, *tools::route_for(file));
+    EXPECT_EQ(ext, 1);
+    // The grid as the exit was reached: the fall-through level's first row, or the level's own.
+    std::string first_row = vtest::read_file(l.through_fall ? "leveld.lvd" : file).substr(0, COLS);
+    EXPECT_NE(vtest::read_file("solved.json").find("\"grid\":[\"" + first_row + "\""), std::string::npos)
+        << (l.through_fall ? "not finished in the fall-through level" : "not finished in the level");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, OwnLevels,
+                         ::testing::Values(OwnLevel{"charged", tools::KEY_DOWN, false},
+                                           OwnLevel{"farkey", 0, false}, OwnLevel{"shutdoor", 0, false},
+                                           OwnLevel{"pitfall", 0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The reach map never leaves out a cell the game gets to: random keys on random levels, and
+// after every frame the player's middle lies in a cell the map holds.
+TEST_F(ToolsTest, ReachMapHoldsEveryCellRandomPlayReaches) {
+    std::mt19937 random(15);
+    // Weighted so that most cells are open and every kind of block turns up.
+    // Teleporters ('s') come in a level of their own now and then: once one is in reach, the map
+    // holds every cell.
+    const std::string kinds = "aaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbcddgghhijklmnopqrtuvwxy";
+    int levels = 0, frames = 0;
+    for (int level = 0; level < 1500; ++level) {
+        std::string text;
+        for (int i = 0; i < ROWS * COLS; ++i) text += kinds[random() % kinds.size()];
+        text[(2 + random() % 16) * COLS + random() % COLS] = 'e';
+        vtest::write_file("random.lvx", text);
+        tools::SolveOptions options;
+        options.follow_fall = false;
+        auto reach = tools::reach_level("random.lvx", options);
+        ASSERT_TRUE(reach);
+        if (reach->here.everywhere) continue;
+        ++levels;
+        tools::start_level("random.lvx", options);
+        unsigned keys = 0;
+        for (int frame = 0; frame < 2000 && ext == 0; ++frame) {
+            // Keys held for a few frames at a time, as a player does (long enough to charge a
+            // jump now and then), and pressed anew where the game clears them.
+            if (random() % 6 == 0) keys = random();
+            left = keys & 1;
+            right = !left && (keys & 2);
+            up = (keys >> 2) % 3 == 0;
+            down = (keys >> 4) % 3 == 0;
+            physics_frame();
+            if (ext == 2) break;
+            int r = std::clamp(static_cast<int>((sb.y + 5) / 10), 0, ROWS - 1);
+            int c = std::clamp(static_cast<int>((sb.x + 5) / 10), 0, COLS - 1);
+            ASSERT_TRUE(reach->here.cells[r * COLS + c])
+                << "level " << level << " frame " << frame << ": row " << r << ", column " << c << " at x "
+                << sb.x << ", y " << sb.y << "\n" << text;
+            ++frames;
+        }
+    }
+    EXPECT_GT(levels, 100);
+    EXPECT_GT(frames, 100000);
 }
 
 TEST(ToolsRoute, OnlyNamesTheMenuCanOpen) {
