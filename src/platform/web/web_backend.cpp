@@ -1,7 +1,8 @@
 // The web backend: shows the PC's screen in the page's canvas, turns the page's key, mouse and
-// touch events and the Gamepad API's pads into the PC's keyboard and mouse, and keeps real time. The program's clock, when
-// input is handed over, the script and the recording are the shared live backend's
-// (live_backend.h); this file supplies the real clock, the page's events and the picture.
+// touch events and the Gamepad API's pads into the PC's keyboard and mouse, and keeps real time.
+// The program's clock, when input is handed over, the script and the recording are the shared
+// live backend's (live_backend.h); this file supplies the real clock, the page's events and the
+// picture.
 //
 // The program's blocking loops run as they are: a wait or an idle input point sleeps the tab
 // (an Asyncify sleep on a timer, web_page.js), and an event of the page wakes it early. So an
