@@ -24,7 +24,21 @@ void HostInput::key_up(KeyCode key) {
     queue_.push_back(Input::key_input(Input::Kind::release, key));
 }
 
+void HostInput::place_down(const std::string& place, KeyCode key, uint64_t now_ms) {
+    places_[place] = key;
+    key_down(key, now_ms);
+}
+
+void HostInput::place_up(const std::string& place) {
+    const auto down = places_.find(place);
+    if (down == places_.end()) return;
+    const KeyCode key = down->second;
+    places_.erase(down);
+    key_up(key);
+}
+
 void HostInput::release_all() {
+    places_.clear();
     while (!held_.empty()) {
         auto [scan, extended] = *held_.begin();
         key_up(KeyCode{scan, extended});

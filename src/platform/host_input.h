@@ -4,8 +4,10 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "platform/keys.h"
@@ -22,6 +24,12 @@ public:
     // keyboard's repeat does; the repeat itself stays where it is.
     void key_down(KeyCode key, uint64_t now_ms);
     void key_up(KeyCode key);  // a key that is not down is ignored
+    // A key of the host's keyboard, named by its place (the host's own name for it), goes down as
+    // `key`, and up again as that same key, whatever the player's layout makes of the place by
+    // then (a character typed with Shift, say, and the Shift let go first). A place that is not
+    // down is ignored.
+    void place_down(const std::string& place, KeyCode key, uint64_t now_ms);
+    void place_up(const std::string& place);
     // Everything held goes up: the window lost the focus, so the releases would never come.
     void release_all();
 
@@ -37,6 +45,7 @@ public:
 private:
     Typematic typematic_;
     std::set<std::pair<uint8_t, bool>> held_;  // (scan, extended)
+    std::map<std::string, KeyCode> places_;     // the host's keys down, as the keys they sent
     uint16_t buttons_ = 0;
     std::optional<std::pair<int, int>> pointer_;  // where the last move went
     std::deque<script::Input> queue_;

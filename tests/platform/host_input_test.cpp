@@ -95,3 +95,21 @@ TEST(HostInput, APointerMoveCountsOnlyWhereItEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A host key goes up as the PC key it went down as, whatever its place types by then: on a French
+// layout Shift and the ù key type %, the US 5 key; let go of Shift first and the place types ù.
+TEST(HostInput, AKeyGoesUpAsTheKeyItWentDownAs) {
+    HostInput in({false, 500, 92});
+    const auto five = *platform::key_by_name("5"), quote = *platform::key_by_name("'");
+    in.place_down("Quote", five, 0);
+    in.place_up("Quote");
+    in.place_up("Quote");  // no longer down: nothing
+    in.place_down("Quote", quote, 10);
+    in.release_all();
+    in.place_up("Quote");  // the focus was lost meanwhile: nothing
+    EXPECT_EQ(drain(in), "+5 -5 +' -'");
+}
+
+}  // namespace

@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -170,7 +169,6 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 gamepads_.release_all(host());
                 host().release_all();
-                pressed_.clear();
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
             } else {
@@ -186,7 +184,7 @@ private:
             break;
         case SDL_KEYUP:
             if (swallowed_.erase(event.key.keysym.scancode) == 0) {
-                key_up(event.key.keysym);
+                host().place_up(std::to_string(event.key.keysym.scancode));
             }
             break;
         case SDL_MOUSEMOTION:
@@ -225,21 +223,7 @@ private:
             return;
         }
         if (auto pc = pc_key(key.keysym)) {
-            pressed_[scancode] = *pc;
-            host().key_down(*pc, now);
-        }
-    }
-
-    // A key goes up as the PC key it went down as, whatever the layout is by now.
-    void key_up(const SDL_Keysym& keysym) {
-        const auto down = pressed_.find(keysym.scancode);
-        const std::optional<KeyCode> pc =
-            down != pressed_.end() ? std::optional<KeyCode>(down->second) : pc_key(keysym);
-        if (down != pressed_.end()) {
-            pressed_.erase(down);
-        }
-        if (pc) {
-            host().key_up(*pc);
+            host().place_down(std::to_string(scancode), *pc, now);
         }
     }
 
@@ -289,7 +273,6 @@ private:
     Gamepads gamepads_;
     Clock::time_point start_ = Clock::now();
 
-    std::map<SDL_Scancode, KeyCode> pressed_;  // the host keys down, as the PC keys they went down as
     std::set<SDL_Scancode> swallowed_;  // Alt+Enter, Print Screen, F12: their releases too
     int pointer_x_ = 0, pointer_y_ = 0;
     bool quit_ = false;

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +119,7 @@ private:
         int x = 0, y = 0;
         uint16_t bit = 0;
         bool down = false;
+        std::string place{};  // key_down, key_up: KeyboardEvent.code
     };
 
     double real_ms() const override { return emscripten_get_now() - start_; }
@@ -129,10 +129,10 @@ private:
         for (const Event& e : events_) {
             switch (e.kind) {
             case Event::key_down:
-                host().key_down(e.key, now);
+                host().place_down(e.place, e.key, now);
                 break;
             case Event::key_up:
-                host().key_up(e.key);
+                host().place_up(e.place);
                 break;
             case Event::move:
                 host().move(e.x, e.y);
@@ -224,19 +224,16 @@ private:
     static EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* e, void* self_) {
         auto* self = static_cast<WebBackend*>(self_);
         const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
-        std::optional<KeyCode> key;
-        if (down) {
-            // The host's own repeat is not a PC keyboard's: HostInput repeats as a PC does.
-            key = pc_key_of_event(e->key, e->code);
-            if (key && !e->repeat) self->held_[e->code] = *key;
-        } else if (auto it = self->held_.find(e->code); it != self->held_.end()) {
-            // The key goes up as it went down, whatever the character it types now.
-            key = it->second;
-            self->held_.erase(it);
+        // A key goes up as it went down (HostInput keeps which key each place sent), whatever the
+        // character it types now.
+        const std::optional<KeyCode> key = pc_key_of_event(e->key, e->code);
+        // The host's own repeat is not a PC keyboard's: HostInput repeats as a PC does.
+        if (down && key && !e->repeat) {
+            self->push(Event{Event::key_down, *key, 0, 0, 0, false, e->code});
+        } else if (!down) {
+            self->push(Event{Event::key_up, {}, 0, 0, 0, false, e->code});
         }
-        if (!key) return false;
-        if (!e->repeat) self->push(Event{down ? Event::key_down : Event::key_up, *key});
-        return !browser_key(*e);
+        return key && !browser_key(*e);
     }
 
     static EM_BOOL on_mouse(int type, const EmscriptenMouseEvent* e, void* self_) {
@@ -277,7 +274,6 @@ private:
     // The focus went elsewhere: the releases would never come.
     static EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void* self_) {
         auto* self = static_cast<WebBackend*>(self_);
-        self->held_.clear();
         self->push(Event{Event::release_all});
         return false;
     }
@@ -292,7 +288,6 @@ private:
     double start_;
     ScreenPacing pacing_{machine()};
     std::vector<Event> events_;
-    std::map<std::string, KeyCode> held_;  // by KeyboardEvent.code: the key each place sent
     Point pointer_;                        // where the pointer last was on the canvas
     std::vector<uint8_t> rgba_;
     PadKeys pads_;
