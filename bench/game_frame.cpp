@@ -27,7 +27,7 @@
 #include "level/level.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/script/script.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace {
 

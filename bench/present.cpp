@@ -24,8 +24,8 @@
 
 #include "frontend/frontend.h"
 #include "level/level.h"
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 #include "platform/sdl/display.h"
 #include "player/sbdr.h"
 

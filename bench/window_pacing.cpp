@@ -25,7 +25,7 @@
 #include "frontend/frontend.h"
 #include "game/game.h"
 #include "level/level.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "platform/sdl/window_backend.h"
 #include "player/sbdr.h"
 

@@ -12,7 +12,7 @@ if(VOLTRIM_FUZZ)
   set(_voltrim_sanitizers address,undefined)
   set(_voltrim_fuzz_flags -fno-omit-frame-pointer -fno-sanitize-recover=undefined -g
       -fsanitize-coverage-ignorelist=${CMAKE_SOURCE_DIR}/fuzz/coverage-ignore.txt)
-  foreach(lib vt_platform vt_headless vt_core vt_world vt_game vt_editor vt_frontend)
+  foreach(lib vt_pc vt_script vt_host vt_headless vt_video vt_input vt_level vt_player vt_game vt_editor vt_frontend)
     target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link,${_voltrim_sanitizers} ${_voltrim_fuzz_flags})
   endforeach()
 

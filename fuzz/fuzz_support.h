@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "reference.h"
 
 namespace fuzz {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "level/level.h"
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 #include "player/sbdr.h"
 #include "video/graph.h"
 

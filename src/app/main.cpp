@@ -10,9 +10,9 @@
 
 #include "app/command_line.h"
 #include "frontend/frontend.h"
-#include "platform/data_dirs.h"
+#include "platform/pc/data_dirs.h"
 #include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "level/level.h"
-#include "platform/fonts.h"
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/pc/fonts.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 #include "player/sbdr.h"
 #include "video/graph.h"
 #include "video/pal256.h"

@@ -4,7 +4,7 @@
 #include "editor/editor.h"
 #include "input/console.h"
 #include "level/level.h"
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 #include "video/graph.h"
 
 const char cursor[5][6] = {"00100", "01010", "10001", "01010", "00100"};

@@ -5,7 +5,7 @@
 #include "editor/editor.h"
 #include "input/console.h"
 #include "level/level.h"
-#include "platform/files.h"
+#include "platform/pc/files.h"
 
 namespace {
 

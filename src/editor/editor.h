@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/mouse.h"
+#include "platform/pc/mouse.h"
 
 extern const char cursor[5][6];
 

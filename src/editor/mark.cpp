@@ -3,7 +3,7 @@
 
 #include "editor/editor.h"
 #include "level/level.h"
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 #include "video/graph.h"
 
 namespace {

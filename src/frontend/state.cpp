@@ -8,7 +8,7 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "level/level.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "player/sbdr.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "input/console.h"
 #include "input/keyboard.h"
 #include "level/level.h"
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 #include "player/sbdr.h"
 #include "video/graph.h"
 

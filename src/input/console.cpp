@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/bios.h"
-#include "platform/machine.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/machine.h"
 
 void clrscr() { platform::pc().console.clear(); }
 

@@ -1,7 +1,7 @@
 #include "input/keyboard.h"
 
-#include "platform/bios.h"
-#include "platform/ports.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/ports.h"
 
 uint8_t key = 0;
 uint8_t esc = 0, left = 0, right = 0, up = 0, down = 0;

@@ -1,7 +1,7 @@
 // The grid, the block pictures and the drawing of blocks and of the whole level.
 #include "level/level.h"
 
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "video/graph.h"
 
 uint8_t block[ROWS][COLS];

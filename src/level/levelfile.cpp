@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "player/sbdr.h"
 
 uint8_t levelcell(char letter) {

@@ -1,7 +1,7 @@
 // The player object, its sprite frames and the drawing of one frame facing right or left.
 #include "player/sbdr.h"
 
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "video/graph.h"
 
 sbdr sb;

@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "level/level.h"
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "player/sbdr.h"
 #include "tools/tools.h"
 

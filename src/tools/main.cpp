@@ -13,9 +13,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data_dirs.h"
-#include "platform/machine.h"
-#include "platform/unique_fd.h"
+#include "platform/pc/data_dirs.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/unique_fd.h"
 #include "tools/tools.h"
 
 namespace {

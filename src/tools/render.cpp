@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "level/level.h"
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 #include "player/sbdr.h"
 #include "tools/tools.h"
 #include "video/graph.h"

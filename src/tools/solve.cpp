@@ -18,7 +18,7 @@
 #include "game/game.h"
 #include "input/keyboard.h"
 #include "level/level.h"
-#include "platform/files.h"
+#include "platform/pc/files.h"
 #include "player/sbdr.h"
 #include "tools/tools.h"
 

@@ -1,6 +1,6 @@
 #include "video/graph.h"
 
-#include "platform/bios.h"
+#include "platform/pc/bios.h"
 
 void initgraph() { platform::int10_setmode(0x13); }
 

@@ -1,6 +1,6 @@
 #include "video/pal256.h"
 
-#include "platform/ports.h"
+#include "platform/pc/ports.h"
 
 namespace {
 constexpr uint16_t dac_read_index = 0x3C7;

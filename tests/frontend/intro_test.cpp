@@ -3,7 +3,7 @@
 
 #include "support/frontend.h"
 #include "input/console.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/game.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 namespace {

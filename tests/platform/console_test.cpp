@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/fonts.h"
-#include "platform/machine.h"
+#include "platform/pc/fonts.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/machine.h"
+#include "platform/pc/files.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 namespace {

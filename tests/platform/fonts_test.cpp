@@ -1,5 +1,5 @@
 // The drawn fonts as the platform sees them, and the build step that turns drawings into tables.
-#include "platform/fonts.h"
+#include "platform/pc/fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 using namespace platform;

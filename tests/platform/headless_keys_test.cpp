@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 using namespace platform;
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/host_input.h"
+#include "platform/host/host_input.h"
 
 using platform::KeyCode;
 using platform::HostInput;

@@ -2,7 +2,7 @@
 // and the page's keys go by the character they type, or by their place.
 #include <gtest/gtest.h>
 
-#include "platform/host_keys.h"
+#include "platform/host/host_keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 namespace {

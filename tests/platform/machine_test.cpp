@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/bios.h"
-#include "platform/machine.h"
-#include "platform/ports.h"
+#include "platform/pc/bios.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/ports.h"
 
 namespace {
 

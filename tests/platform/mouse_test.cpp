@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <png.h>
 #endif
 
-#include "platform/fonts.h"
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/pc/fonts.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 #include "support/fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/program_clock.h"
+#include "platform/script/program_clock.h"
 #include "support/fixture.h"
 
 using namespace platform;

@@ -3,7 +3,7 @@
 #include <set>
 #include <tuple>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Where the picture lands in the window and where the pointer is on the 320 x 200 screen.
 #include <gtest/gtest.h>
 
-#include "platform/viewport.h"
+#include "platform/host/viewport.h"
 
 using platform::Layout;
 using platform::layout_for;

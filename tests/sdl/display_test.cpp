@@ -10,9 +10,9 @@
 #include <functional>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "platform/sdl/display.h"
-#include "platform/video.h"
+#include "platform/pc/video.h"
 #include "window_fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "input/keyboard.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "window_fixture.h"
 
 namespace {

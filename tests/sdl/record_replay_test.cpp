@@ -10,7 +10,7 @@
 
 #include "platform/headless/headless_backend.h"
 #include "platform/script/script.h"
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "window_fixture.h"
 
 namespace {

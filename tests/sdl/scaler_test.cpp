@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sdl/scaler.h"
-#include "platform/viewport.h"
+#include "platform/host/viewport.h"
 
 using platform::Layout;
 using platform::sdl::RowSpan;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 #include "platform/sdl/screenshot.h"
 #include "window_fixture.h"
 

@@ -6,8 +6,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/machine.h"
-#include "platform/mouse.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/mouse.h"
 #include "platform/script/script.h"
 #include "window_fixture.h"
 

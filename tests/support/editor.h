@@ -13,7 +13,7 @@
 #include "editor/editor.h"
 #include "input/console.h"
 #include "level/level.h"
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "support/game.h"
 #include "video/graph.h"
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/keys.h"
-#include "platform/machine.h"
+#include "platform/pc/keys.h"
+#include "platform/pc/machine.h"
 
 namespace vtest {
 

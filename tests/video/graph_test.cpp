@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "support/fixture.h"
 #include "video/graph.h"
 #include "video/pal256.h"

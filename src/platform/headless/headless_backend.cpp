@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace platform::headless {
 

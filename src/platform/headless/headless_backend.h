@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "platform/backend.h"
-#include "platform/program_clock.h"
+#include "platform/script/program_clock.h"
 #include "platform/script/script_player.h"
 
 namespace platform::headless {

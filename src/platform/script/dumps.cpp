@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "platform/machine.h"
-#include "platform/screen_image.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 
 namespace platform::script {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "platform/script/dumps.h"
 
 namespace platform::script {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "platform/script/script.h"
 
 namespace platform {

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "platform/script/input.h"
-#include "platform/unique_fd.h"
+#include "platform/pc/unique_fd.h"
 
 namespace platform::script {
 

@@ -13,7 +13,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/unique_fd.h"
+#include "platform/pc/unique_fd.h"
 
 namespace platform::script {
 namespace {

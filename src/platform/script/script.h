@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 namespace platform::script {
 

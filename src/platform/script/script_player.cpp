@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 #include "platform/script/recorder.h"
 
 namespace platform::script {

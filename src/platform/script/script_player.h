@@ -8,8 +8,8 @@
 #include <optional>
 #include <set>
 
-#include "platform/keys.h"
-#include "platform/program_clock.h"
+#include "platform/pc/keys.h"
+#include "platform/script/program_clock.h"
 #include "platform/script/input.h"
 #include "platform/script/script.h"
 

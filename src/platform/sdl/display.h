@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/screen_image.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/screen_image.h"
+#include "platform/pc/video.h"
 #include "platform/sdl/scaler.h"
-#include "platform/viewport.h"
+#include "platform/host/viewport.h"
 
 namespace platform::sdl {
 

@@ -1,5 +1,5 @@
 // Game controllers in the window: SDL's controller events turned into the controls of PadKeys
-// (platform/pad_keys.h), which presses the keys they stand for. Pads may come and go while the
+// (platform/host/pad_keys.h), which presses the keys they stand for. Pads may come and go while the
 // program runs. Needs SDL's game controller subsystem, which it starts and stops itself; a host
 // without one simply has no pads.
 #pragma once
@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/host_input.h"
-#include "platform/pad_keys.h"
+#include "platform/host/host_input.h"
+#include "platform/host/pad_keys.h"
 
 namespace platform::sdl {
 

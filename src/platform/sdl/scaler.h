@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/viewport.h"
+#include "platform/host/viewport.h"
 
 namespace platform::sdl {
 

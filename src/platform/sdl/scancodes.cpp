@@ -1,6 +1,6 @@
 #include "platform/sdl/scancodes.h"
 
-#include "platform/host_keys.h"
+#include "platform/host/host_keys.h"
 
 namespace platform::sdl {
 

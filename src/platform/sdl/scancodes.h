@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 namespace platform::sdl {
 

@@ -4,8 +4,8 @@
 #pragma once
 #include <filesystem>
 
-#include "platform/screen_image.h"
-#include "platform/viewport.h"
+#include "platform/pc/screen_image.h"
+#include "platform/host/viewport.h"
 
 namespace platform::sdl {
 

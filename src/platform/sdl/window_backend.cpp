@@ -27,14 +27,14 @@
 #include <thread>
 #include <utility>
 
-#include "platform/machine.h"
-#include "platform/screen_image.h"
-#include "platform/screen_pacing.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
+#include "platform/host/screen_pacing.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/scancodes.h"
 #include "platform/sdl/screenshot.h"
-#include "platform/viewport.h"
+#include "platform/host/viewport.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/live_backend.h"
+#include "platform/host/live_backend.h"
 
 namespace platform {
 

@@ -25,13 +25,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/host_keys.h"
-#include "platform/machine.h"
-#include "platform/pad_keys.h"
-#include "platform/screen_image.h"
-#include "platform/screen_pacing.h"
+#include "platform/host/host_keys.h"
+#include "platform/pc/machine.h"
+#include "platform/host/pad_keys.h"
+#include "platform/pc/screen_image.h"
+#include "platform/host/screen_pacing.h"
 #include "platform/script/dumps.h"
-#include "platform/viewport.h"
+#include "platform/host/viewport.h"
 
 extern "C" {
 // web_page.js

@@ -1,4 +1,4 @@
-#include "platform/program_clock.h"
+#include "platform/script/program_clock.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/files.h"
+#include "platform/pc/files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace fs = std::filesystem;
 

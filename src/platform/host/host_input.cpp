@@ -1,4 +1,4 @@
-#include "platform/host_input.h"
+#include "platform/host/host_input.h"
 
 namespace platform {
 

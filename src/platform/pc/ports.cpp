@@ -1,6 +1,6 @@
-#include "platform/ports.h"
+#include "platform/pc/ports.h"
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace platform {
 

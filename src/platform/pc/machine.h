@@ -6,11 +6,11 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/console.h"
-#include "platform/files.h"
-#include "platform/keyboard.h"
-#include "platform/mouse.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/files.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/mouse.h"
+#include "platform/pc/video.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <map>
 
-#include "platform/host_input.h"
+#include "platform/host/host_input.h"
 
 namespace platform {
 

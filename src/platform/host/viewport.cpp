@@ -1,4 +1,4 @@
-#include "platform/viewport.h"
+#include "platform/host/viewport.h"
 
 #include <algorithm>
 #include <cmath>

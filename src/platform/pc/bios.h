@@ -4,9 +4,9 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/keyboard.h"
-#include "platform/machine.h"
-#include "platform/mouse.h"
+#include "platform/pc/keyboard.h"
+#include "platform/pc/machine.h"
+#include "platform/pc/mouse.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/console.h"
+#include "platform/pc/console.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "platform/fonts.h"
-#include "platform/machine.h"
+#include "platform/pc/fonts.h"
+#include "platform/pc/machine.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
-#include "platform/mouse.h"
+#include "platform/pc/mouse.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
-#include "platform/live_backend.h"
+#include "platform/host/live_backend.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace platform {
 namespace {

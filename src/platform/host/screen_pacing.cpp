@@ -1,9 +1,9 @@
-#include "platform/screen_pacing.h"
+#include "platform/host/screen_pacing.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace platform {
 

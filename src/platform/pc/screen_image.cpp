@@ -1,4 +1,4 @@
-#include "platform/screen_image.h"
+#include "platform/pc/screen_image.h"
 
 #if VOLTRIM_HAVE_PNG
 #include <png.h>
@@ -8,9 +8,9 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/console.h"
-#include "platform/fonts.h"
-#include "platform/video.h"
+#include "platform/pc/console.h"
+#include "platform/pc/fonts.h"
+#include "platform/pc/video.h"
 
 namespace platform {
 

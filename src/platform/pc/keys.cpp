@@ -1,6 +1,6 @@
 // Key names, scan-code set 1 and the typematic repeat, for the scripts, recordings and both
 // backends. The layout is the US one, the layout the system keyboard handler assumes.
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 
 #include <algorithm>
 #include <array>

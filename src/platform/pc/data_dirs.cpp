@@ -1,4 +1,4 @@
-#include "platform/data_dirs.h"
+#include "platform/pc/data_dirs.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/keys.h"
+#include "platform/pc/keys.h"
 #include "platform/script/input.h"
 #include "platform/script/script_player.h"
 

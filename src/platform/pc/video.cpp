@@ -1,4 +1,4 @@
-#include "platform/video.h"
+#include "platform/pc/video.h"
 
 namespace platform {
 

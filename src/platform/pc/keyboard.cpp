@@ -1,9 +1,9 @@
-#include "platform/keyboard.h"
+#include "platform/pc/keyboard.h"
 
 #include <array>
 #include <string_view>
 
-#include "platform/machine.h"
+#include "platform/pc/machine.h"
 
 namespace platform {
 

@@ -18,8 +18,8 @@
 #include <optional>
 
 #include "platform/backend.h"
-#include "platform/host_input.h"
-#include "platform/program_clock.h"
+#include "platform/host/host_input.h"
+#include "platform/script/program_clock.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script_player.h"
 

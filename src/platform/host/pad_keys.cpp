@@ -1,4 +1,4 @@
-#include "platform/pad_keys.h"
+#include "platform/host/pad_keys.h"
 
 namespace platform {
 
