@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/data_dirs.h"
@@ -25,7 +24,7 @@ const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
     "       voltrim-level solve FILE [--out SCRIPT] [--max-frames N] [--max-memory MB] [--max-states N]\n"
-    "                                [--max-time S] [--polish N] [--jobs N] [--exhaustive] [--no-fall]\n"
+    "                                [--max-time S] [--polish N] [--exhaustive] [--no-fall]\n"
     "                                [--via-fall] [--enter-at X] [--explain OUT.png]\n"
     "       voltrim-level --help | --version\n"
     "\n"
@@ -38,17 +37,21 @@ const char usage[] =
     "        --script. First it works out where the player can get at best (the highest and\n"
     "        farthest jumps, the doors its keys may open): when no exit is within that, it\n"
     "        answers \"no way exists\" at once; --explain draws those cells into a picture.\n"
-    "        The search keeps one state per pixel and tenth of a pixel per frame of speed, and\n"
-    "        after the first way looks at --polish N more states (default 150000) for a shorter\n"
-    "        one; --exhaustive then searches every exact state that could still beat it: the way\n"
+    "        A first way comes from an archive of coarse cells (a few pixels, broad speeds), or\n"
+    "        else from a search that keeps one state per pixel and tenth of a pixel per frame of\n"
+    "        speed; finer archives and --polish N more states (default 150000) near the way look\n"
+    "        for a shorter one; --exhaustive then searches every exact state, with every key\n"
+    "        combination, that could still beat it: the way\n"
     "        is then the shortest within --max-frames (default 3000), and when nothing is found\n"
     "        and no state was left for want of frames, that proves there is none. The search\n"
-    "        holds at most --max-memory MB (default 240)\n"
-    "        or --max-states states. --enter-at X starts as after a fall into the level, at the\n"
+    "        holds at most --max-memory MB (default 240), --max-states states and --max-time S\n"
+    "        seconds (default: no bound). --enter-at X starts as after a fall into the level, at the\n"
     "        top edge at pixel column X, falling; --no-fall ends the way at a fall out of the\n"
     "        bottom; --via-fall counts only an exit reached after falling into leveld.lvd. On a\n"
-    "        terminal a progress line shows the frames, states, rate, best estimate and memory.\n"
-    "        Exit status: 0 a way found, 1 no way exists, 3 none found within the limits, 2 the\n"
+    "        terminal a progress line shows the time, states, rate, the best way so far and the\n"
+    "        memory beside its bound, until the answer is printed.\n"
+    "        Exit status: 0 a way found, 1 no way exists, 3 none found within the limits (the\n"
+    "        answer names the bound that stopped it), 2 the\n"
     "        command line, the file or the level cannot be used (an unplayable level is refused\n"
     "        with the reason)\n";
 
@@ -173,7 +176,7 @@ bool explain(const std::string& level, const std::string& png, const tools::Solv
 
 int solve(const std::vector<std::string>& args) {
     if (args.empty()) return bad_usage("solve needs FILE");
-    tools::SolveArgs parsed = tools::parse_solve_args(args, std::max(1u, std::thread::hardware_concurrency()));
+    tools::SolveArgs parsed = tools::parse_solve_args(args);
     if (!parsed.command) return bad_argument("solve", args, parsed.bad);
     tools::SolveOptions& options = parsed.command->options;
     const std::string& out = parsed.command->out;

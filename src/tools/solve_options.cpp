@@ -15,9 +15,8 @@ bool number(const std::string& text, long& out, long lo, long hi) {
 }
 }  // namespace
 
-SolveArgs parse_solve_args(const std::vector<std::string>& args, unsigned cores) {
+SolveArgs parse_solve_args(const std::vector<std::string>& args) {
     SolveCommand c;
-    c.options.jobs = cores > 0 ? cores : 1;
     for (std::size_t i = 1; i < args.size(); ++i) {
         long n;
         const std::string& word = args[i];
@@ -37,8 +36,6 @@ SolveArgs parse_solve_args(const std::vector<std::string>& args, unsigned cores)
             c.options.max_seconds = static_cast<double>(n);
         } else if (word == "--polish" && has_value && number(value, n, 0, 1000000000)) {
             c.options.polish_states = static_cast<uint64_t>(n);
-        } else if (word == "--jobs" && has_value && number(value, n, 1, 256)) {
-            c.options.jobs = static_cast<unsigned>(n);
         } else if (word == "--enter-at" && has_value && number(value, n, 0, 310)) {
             c.options.enter_falling_at = static_cast<float>(n);
         } else if (word == "--exhaustive") {

@@ -60,9 +60,6 @@ struct SolveOptions {
     uint64_t max_states = 0;           // distinct states to search at most (0: as memory allows)
     double max_seconds = 0;            // seconds to search at most (0: no bound)
     uint64_t polish_states = 150000;   // after the first way, states to look for a shorter one
-    // Processes that look for the first way side by side (the answer is true for any number;
-    // with 1 the same run to run).
-    unsigned jobs = 1;
     // Follow a fall out of the bottom into the fall-through level (leveld.lvd), as the game does.
     bool follow_fall = true;
     // Start as the game does after a fall: at the top edge, falling at 2 pixels a frame, with
@@ -116,7 +113,7 @@ struct SolveArgs {
     std::optional<SolveCommand> command;
     std::size_t bad = 0;
 };
-SolveArgs parse_solve_args(const std::vector<std::string>& args, unsigned cores);
+SolveArgs parse_solve_args(const std::vector<std::string>& args);
 
 // --- reach ---
 using ReachGrid = std::array<uint8_t, ROWS * COLS>;
