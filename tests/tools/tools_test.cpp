@@ -313,6 +313,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, OwnLevels,
                                            OwnLevel{"pitfall", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Writes random.lvx: cells drawn from `kinds`, a start marker somewhere; returns its letters.
+std::string write_random_level(std::mt19937& random, const std::string& kinds) {
+    std::string text;
+    for (int i = 0; i < ROWS * COLS; ++i) text += kinds[random() % kinds.size()];
+    text[(2 + random() % 16) * COLS + random() % COLS] = 'e';
+    vtest::write_file("random.lvx", text);
+    return text;
+}
+
 // The reach map never leaves out a cell the game gets to: random keys on random levels, and
 // after every frame the player's middle lies in a cell the map holds.
 TEST_F(ToolsTest, ReachMapHoldsEveryCellRandomPlayReaches) {
@@ -323,10 +332,7 @@ TEST_F(ToolsTest, ReachMapHoldsEveryCellRandomPlayReaches) {
     const std::string kinds = "aaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbcddgghhijklmnopqrtuvwxy";
     int levels = 0, frames = 0;
     for (int level = 0; level < 1500; ++level) {
-        std::string text;
-        for (int i = 0; i < ROWS * COLS; ++i) text += kinds[random() % kinds.size()];
-        text[(2 + random() % 16) * COLS + random() % COLS] = 'e';
-        vtest::write_file("random.lvx", text);
+        const std::string text = write_random_level(random, kinds);
         tools::SolveOptions options;
         options.follow_fall = false;
         auto reach = tools::reach_level("random.lvx", options);
@@ -365,10 +371,7 @@ TEST_F(ToolsTest, NoFrameMovesFurtherThanTheBoundAllows) {
     const std::string kinds = "aaaaaaaaaaaaaaaaaabbbbbbbbcddgggghhijklmnopqrrrtuvwxy";
     double highest_rise = 0;
     for (int level = 0; level < 400; ++level) {
-        std::string text;
-        for (int i = 0; i < ROWS * COLS; ++i) text += kinds[random() % kinds.size()];
-        text[(2 + random() % 16) * COLS + random() % COLS] = 'e';
-        vtest::write_file("random.lvx", text);
+        const std::string text = write_random_level(random, kinds);
         tools::SolveOptions options;
         options.follow_fall = false;
         tools::start_level("random.lvx", options);
