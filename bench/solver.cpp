@@ -165,11 +165,11 @@ int main(int argc, char** argv) {
     std::vector<Case> cases;
     for (int n = 1; n <= 9; ++n) {
         std::string file = "level" + std::to_string(n) + ".lvd";
-        cases.push_back({file, {file}, n == 1 ? 0.5 : 2.0});  // level 1 is the tutorial
+        cases.push_back({file, {file}, 0.5});
     }
-    cases.push_back({"level3.lvd --via-fall", {"level3.lvd", "--via-fall"}, 2.0});
+    cases.push_back({"level3.lvd --via-fall", {"level3.lvd", "--via-fall"}, 0.5});
     cases.push_back({"charged.lvx (a charged jump onto a two-block step)", {"charged.lvx"}, 2.0});
-    cases.push_back({"farkey.lvx (the key at the far side from its door)", {"farkey.lvx"}, 2.0});
+    cases.push_back({"farkey.lvx (the key at the far side from its door)", {"farkey.lvx"}, 0.5});
     cases.push_back({"shutdoor.lvx (a switch closes a door behind)", {"shutdoor.lvx"}, 2.0});
     cases.push_back({"pitfall.lvx (a fall into the fall-through level)", {"pitfall.lvx"}, 2.0});
 
