@@ -115,7 +115,7 @@ private:
     // What the page's callbacks saw, taken at the next input point.
     struct Event {
         enum Kind : uint8_t { key_down, key_up, move, button, release_all } kind;
-        KeyCode key{};
+        PcKeyPress key{};
         int x = 0, y = 0;
         uint16_t bit = 0;
         bool down = false;
@@ -226,7 +226,8 @@ private:
         const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
         // A key goes up as it went down (HostInput keeps which key each place sent), whatever the
         // character it types now.
-        const std::optional<KeyCode> key = pc_key_of_event(e->key, e->code);
+        const std::optional<PcKeyPress> key = pc_key_for(
+            page_key_event(e->code, e->key, e->shiftKey, e->ctrlKey, e->altKey, e->metaKey));
         // The host's own repeat is not a PC keyboard's: HostInput repeats as a PC does.
         if (down && key && !e->repeat) {
             self->push(Event{Event::key_down, *key, 0, 0, 0, false, e->code});
