@@ -9,7 +9,8 @@ HostKeyEvent window_key_event(const SDL_Keysym& keysym, std::string_view text) {
     e.shift = (keysym.mod & KMOD_SHIFT) != 0;
     e.altgr = (keysym.mod & (KMOD_RALT | KMOD_MODE)) != 0;
     // Some systems report AltGr as Ctrl with the right Alt.
-    e.command = (keysym.mod & (KMOD_LALT | KMOD_GUI)) != 0 || ((keysym.mod & KMOD_CTRL) && !e.altgr);
+    e.command = (keysym.mod & (KMOD_LALT | KMOD_GUI)) != 0 ||
+                ((keysym.mod & KMOD_CTRL) != 0 && !e.altgr);
     return e;
 }
 
