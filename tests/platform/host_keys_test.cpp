@@ -43,7 +43,8 @@ TEST(PageKeys, ShortcutsAndKeysThePcLacks) {
         << "Cmd: a shortcut, by place";
     EXPECT_FALSE(pc_key_for(page_key_event("MetaLeft", "Meta", false, false, false, true)));
     EXPECT_FALSE(pc_key_for(page_key_event("", "Unidentified", false, false, false, false)));
-    EXPECT_FALSE(pc_key_for(page_key_event("IntlBackslash", "\xc2\xb2", false, false, false, false)))
+    EXPECT_FALSE(
+        pc_key_for(page_key_event("IntlBackslash", "\xc2\xb2", false, false, false, false)))
         << "a character the PC lacks at a place it lacks";
 }
 

@@ -26,7 +26,8 @@ TEST(Scancodes, CtrlWithTheRightAltIsAltGr) {
     keysym.scancode = SDL_SCANCODE_Q;
     keysym.mod = KMOD_LCTRL | KMOD_RALT;
     EXPECT_EQ(platform::pc_key_for(platform::sdl::window_key_event(keysym, "@")),
-              (platform::PcKeyPress{*platform::key_by_name("2"), platform::PcKeyPress::Shift::down}));
+              (platform::PcKeyPress{*platform::key_by_name("2"),
+                                    platform::PcKeyPress::Shift::down}));
     keysym.mod = KMOD_LALT;
     EXPECT_EQ(platform::pc_key_for(platform::sdl::window_key_event(keysym, "a")),
               platform::PcKeyPress{*platform::key_by_name("q")})

@@ -39,7 +39,8 @@ async function press(cdp, [code, key, shift]) {
 // The mouse over the middle of a cell of the level (32 x 20 cells of 10 x 10 screen pixels).
 async function pointAt(page, col, row) {
   const box = await page.locator('#screen').boundingBox();
-  await page.mouse.move(box.x + (col * 10 + 5) * box.width / 320, box.y + (row * 10 + 5) * box.height / 200, { steps: 3 });
+  await page.mouse.move(box.x + (col * 10 + 5) * box.width / 320,
+    box.y + (row * 10 + 5) * box.height / 200, { steps: 3 });
   await sleep(120);
 }
 
@@ -50,6 +51,9 @@ const legendPart = (page) => page.evaluate(() => {
   const pixels = canvas.getContext('2d').getImageData(0, 40 * k, 64 * k, 160 * k).data;
   return Array.from(pixels).join(',');
 });
+
+// The editor starts on an empty level (a game's level has walls).
+const inEditor = (s) => s.mode === 19 && s.grid.every((row) => row === 'a'.repeat(32));
 
 const stored = (page, name) => page.evaluate((n) => {
   try { return new TextDecoder().decode(FS.readFile(`/levels/${n}`)); } catch { return null; }
@@ -63,7 +67,7 @@ for (const [layout, k] of Object.entries(layouts)) {
     await toMenu(page);
     await press(cdp, k.four);
     await keys(page, 'Enter');
-    await waitForState(page, (s) => s.mode === 19, 'the editor, by 4');
+    await waitForState(page, inEditor, 'the editor, by 4');
 
     await pointAt(page, 2, 2);
     await press(cdp, k.q);
@@ -103,7 +107,8 @@ for (const [layout, k] of Object.entries(layouts)) {
     for (const key of [k.q, k.minus, k.w, k.period, k.y, k.m]) await press(cdp, key);
     await keys(page, 'Enter');
     await page.waitForFunction(() => document.getElementById('message').textContent === 'Saved q-w.ym.lvx.');
-    assert.equal((await stored(page, 'q-w.ym.lvx')).replace(/\r\n/g, '').slice(64 + 2, 64 + 10), 'qwymaaaq');
+    const row2 = (await stored(page, 'q-w.ym.lvx')).replace(/\r\n/g, '').slice(64, 96);
+    assert.equal(row2.slice(2, 10), 'qwymaaaq', 'the saved level');
     await keys(page, 'Escape');
     await press(cdp, k.four);
     await waitForState(page, (s) => s.mode === 3, 'the main menu, by the editor menu\'s 4');
@@ -111,7 +116,7 @@ for (const [layout, k] of Object.entries(layouts)) {
     // The same digits with Shift on AZERTY.
     await press(cdp, k.shiftedFour);
     await keys(page, 'Enter');
-    await waitForState(page, (s) => s.mode === 19, 'the editor, by 4 with Shift');
+    await waitForState(page, inEditor, 'the editor, by 4 with Shift');
     await keys(page, 'Escape');
     await press(cdp, k.shiftedFour);
     await waitForState(page, (s) => s.mode === 3, 'the main menu again');
