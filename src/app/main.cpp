@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "frontend/frontend.h"
+#include "game/state_dump.h"
 #include "platform/pc/data_dirs.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/machine.h"

@@ -1,6 +1,7 @@
-// What shows the PC to a person, or runs it without anyone: the window and real time (sdl/), or a
-// virtual clock and a script (headless/). The machine calls it at every input point, where input
-// that arrived is handed over; the game itself never sees which backend runs it.
+// What shows the PC to a person, or runs it without anyone: a window and real time (sdl/), a web
+// page's canvas and the browser's time (web/), or a virtual clock and a script (headless/). The
+// machine calls it at every input point, where input that arrived is handed over; the game itself
+// never sees which backend runs it.
 #pragma once
 #include <cstdint>
 
