@@ -158,8 +158,6 @@ uint8_t step(uint8_t keys, bool follow_fall, bool& fell) {
     return ext;
 }
 
-bool solid(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOORC; }
-
 // A rough number of frames from a state to an exit: the way through the cells that are not
 // solid, reckoned at eight frames a cell: a little more than a full-speed walk takes, which
 // makes the search press on along the way rather than widen around it. Where doors bar every exit, the way to
@@ -167,15 +165,13 @@ bool solid(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOO
 // the search depends on it.
 class Estimate {
 public:
-    // below: the fall-through level as a fall enters it, when a fall can lead there.
-    Estimate(const GridStore& grids, const SolveOptions& options, const Grid* below)
+    // below: the fall-through level, when a fall can lead there, and its cells where falls come in.
+    Estimate(const GridStore& grids, const SolveOptions& options, const Grid* below, const std::vector<int>& entries)
         : grids_(grids), fall_first_(options.require_fall) {
         if (!below) return;
         std::vector<int> d = spread(*below, [&](int i) { return (*below)[i] == EXIT; });
-        auto marker = std::find(below->begin(), below->end(), START);
-        for (int c = 0; c < COLS; ++c) {
-            bool entry = marker == below->end() || c == (marker - below->begin()) % COLS;
-            if (entry && d[c] >= 0 && (below_ < 0 || d[c] < below_)) below_ = d[c];
+        for (int e : entries) {
+            if (d[e] >= 0 && (below_ < 0 || d[e] < below_)) below_ = d[e];
         }
     }
 
@@ -210,11 +206,10 @@ private:
             return (r < 0 || r >= ROWS || col < 0 || col >= COLS) ? uint8_t{EMPTY} : g[r * COLS + col];
         };
         auto open = [&](int r, int col) {
-            return r >= 0 && r < ROWS && col >= 0 && col < COLS && !solid(g[r * COLS + col]);
+            return r >= 0 && r < ROWS && col >= 0 && col < COLS && !issidewall(g[r * COLS + col]);
         };
         auto stands = [&](int r, int col) {  // ground under the cell: a jump starts here
-            uint8_t below = at(r + 1, col);
-            return solid(below) || below == CRAWL;
+            return isground(at(r + 1, col));
         };
         auto launches = [&](int r, int col) { return at(r, col) == FIRE || at(r + 1, col) == FIRE; };
 
@@ -266,7 +261,7 @@ private:
             uint8_t t = g[i];
             return t == KEYA || t == KEYB || t == KEYC || t == SWITCHA || t == SWITCHB || t == SWITCHC;
         });
-        m.fall = spread(g, [&](int i) { return i >= (ROWS - 1) * COLS && !solid(g[i]); });
+        m.fall = spread(g, [&](int i) { return i >= (ROWS - 1) * COLS && !issidewall(g[i]); });
         return cache_.emplace(id, std::move(m)).first->second;
     }
 
@@ -679,7 +674,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     // First a quick way, pressing on where the estimate says the exit is nearest; then, within
     // a budget of states, searches that keep close to the best way so far for a shorter one.
     std::optional<std::vector<uint8_t>> keys;
-    Estimate estimate(grids, options, reach->below ? &reach->below_grid : nullptr);
+    Estimate estimate(grids, options, reach->below ? &reach->below_grid : nullptr, reach->entries);
     Bound bound(grids, options);
     auto floor = [&](const State& s, uint16_t frames) { return frames + bound(s); };
     {

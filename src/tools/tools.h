@@ -111,16 +111,12 @@ struct ReachMap {
     bool everywhere = false;  // a teleporter can be touched: falls too fast to be caught count
     bool charged = false;     // fire's charge may be carried on
 };
-// From the cells `starts` (row * COLS + col) of the grid; `charged`: the player may carry fire's
-// charge already; `forced_open`: letters (bit 0 A ...) whose closed doors count as gone.
-ReachMap reach_grid(const ReachGrid& grid, const std::vector<int>& starts, bool charged,
-                    unsigned forced_open = 0);
-
 // The level as the game starts it, and the fall-through level when a fall leads there.
 struct LevelReach {
     ReachGrid grid{}, below_grid{};
     ReachMap here;
     std::optional<ReachMap> below;  // the fall-through level, when the player can fall into it
+    std::vector<int> entries;       // its cells (row * COLS + col) where falls come in
     bool exit = false;              // an exit that counts can be touched
     std::string reason;             // why not, when not
 };
