@@ -25,7 +25,7 @@ const char usage[] =
     "       voltrim-level check FILE\n"
     "       voltrim-level solve FILE [--out SCRIPT] [--max-frames N] [--max-memory MB] [--max-states N]\n"
     "                                [--polish N] [--exhaustive] [--no-fall] [--via-fall] [--enter-at X]\n"
-    "                                [--explain OUT.png]\n"
+    "                                [--explain OUT.png] [--scale N]\n"
     "       voltrim-level --help | --version\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
@@ -36,7 +36,8 @@ const char usage[] =
     "        takes; with --out, writes the way as a headless script for voltrim --headless\n"
     "        --script. First it works out where the player can get at best (the highest and\n"
     "        farthest jumps, the doors its keys may open): when no exit is within that, it\n"
-    "        answers \"no way exists\" at once; --explain draws those cells into a picture.\n"
+    "        answers \"no way exists\" at once; --explain draws those cells into a picture\n"
+    "        (of the fall-through level when the answer is about that one), --scale N times.\n"
     "        The search keeps one state per pixel and tenth of a pixel per frame of speed, and\n"
     "        after the first way looks at --polish N more states (default 150000) for a shorter\n"
     "        one; --exhaustive then searches every exact state that could still beat it: the way\n"
@@ -159,18 +160,11 @@ void show_progress(const tools::Progress& p) {
     std::fflush(stderr);
 }
 
-bool explain(const std::string& level, const std::string& png, const tools::SolveOptions& options) {
-    auto reach = tools::reach_level(level, options);
-    if (!reach) return false;
-    tools::RenderOptions render;
-    render.marked = &reach->here.cells;
-    return tools::render_level(level, png, render);
-}
-
 int solve(const std::vector<std::string>& args) {
     if (args.empty()) return bad_usage("solve needs FILE");
     tools::SolveOptions options;
     std::string out, picture;
+    int scale = 1;
     for (std::size_t i = 1; i < args.size(); ++i) {
         long n;
         bool has_value = i + 1 < args.size();
@@ -181,6 +175,9 @@ int solve(const std::vector<std::string>& args) {
             out = args[++i];
         } else if (args[i] == "--explain" && has_value) {
             picture = args[++i];
+        } else if (args[i] == "--scale" && has_value && number(args[i + 1].c_str(), n, 1, 16)) {
+            scale = static_cast<int>(n);
+            ++i;
         } else if (args[i] == "--max-memory" && has_value && number(args[i + 1].c_str(), n, 1, 1000000)) {
             options.max_memory = static_cast<uint64_t>(n) << 20;
             ++i;
@@ -220,7 +217,7 @@ int solve(const std::vector<std::string>& args) {
     if (terminal) options.progress = show_progress;
     tools::Solution s = tools::solve_level(args[0], options);
     if (terminal) std::fputs("\r\033[K", stderr);
-    if (!picture.empty() && s.outcome != tools::Outcome::unreadable && !explain(args[0], picture, options)) {
+    if (!picture.empty() && s.outcome != tools::Outcome::unreadable && !tools::explain_level(args[0], picture, options, scale)) {
         std::fprintf(stderr, "voltrim-level: cannot write %s\n", picture.c_str());
         return 2;
     }
@@ -268,6 +265,8 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     platform::pc().files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
+    // A level named without its extension, as the game's prompts take it.
+    if (!args.empty()) args[0] = tools::level_file(args[0]);
     if (command == "render") return render(args);
     if (command == "check") return check(args);
     if (command == "solve") return solve(args);

@@ -5,9 +5,9 @@
 // fewer: a level is then "not found within the limits" rather than falsely "impossible".
 //
 // The map walks the middle from cell to cell. Each walked state is a cell, the rows it may still
-// rise (`rise`), and whether the top of the player may be more than a pixel into the row above
-// its middle (`high`). What the game does, and the rule of the walk that covers it (the names
-// are those of physics.cpp; the block classes are the game's own, from level.h):
+// rise (`rise`), and how the top of the player may lie against the row above its middle
+// (`top`). What the game does, and the rule of the walk that covers it (the names are those
+// of physics.cpp; the block classes are the game's own, from level.h):
 //
 // - One frame moves the middle by less than a cell each way, so the walk steps to the eight
 //   cells around it. Sideways: move() adds dx, which left() and right() keep within 2.1, or
@@ -21,17 +21,19 @@
 //   player anywhere, and a fall from one is not bounded: once one can be touched, every cell
 //   counts.
 // - Sideways into a cell that is not a side wall: always. Into a side wall (issidewall): only
-//   from a cell that may itself be a side wall. A player whose middle is outside the wall has its
-//   head pixels pushed back by move()'s wall test whenever its head row is the wall's row; with
-//   the head a row higher, the feet probes of check_onair read the wall as ground and the snap
-//   lifts the player on top of it (that is the snap rule below). Sinking into the wall instead
+//   from a cell that may itself be a side wall (one the player got into by a snap, by entering
+//   the fall-through level at the top edge, or an open door its switch shut around it). A
+//   player whose middle is outside the wall has its head pixels pushed back by move()'s wall
+//   test whenever its head row is the wall's row; with the head a row higher, the feet probes
+//   of check_onair read the wall as ground and the snap lifts the player on top of it (that is
+//   the snap rule below). Sinking into the wall instead
 //   (y within a pixel of the row, snapped down) needs the feet to have passed over the wall's
 //   column the frame before without landing, which a fall under 9 pixels a frame does not allow.
 //   Inside a side wall's row the push test looks at one side only (the head-left pixel while
 //   dx < 0, which moves the player right, and the other way round), so a player in the row is
 //   carried through any number of side walls: the walk lets it go on sideways through them.
-// - Down into a cell that is not ground (isground): always, with no rise left (dy <= 0 after the
-//   middle went down) and `high`. Into ground: never, by the same argument as the sinking above.
+// - Down into a cell that is not ground (isground): always, with no rise left (dy <= 0 once the
+//   middle went down) and `top` fell. Into ground: never, as with the sinking above.
 // - Up by dy into a cell that is not a ceiling (isceiling), while rise is left: the head bump of
 //   move() reads y - 1 at both head columns, between which the middle ends the frame, so a rise
 //   into a ceiling stops there. A slope sets dy after the head bump, so next to a slope the
@@ -39,11 +41,15 @@
 // - The snap (check_onair): a player whose top is more than a pixel into the row above its
 //   middle (y within [10r - 5, 10r - 1) with the middle in row r), and whose feet probes read
 //   ground in the middle's own row (a crawl block or wall beside it, or a ledge met while
-//   falling), is lifted into the row above whatever it holds: the walk goes up from a `high`
-//   cell with ground at one of the three columns around the cell it lands under. The player
-//   then stands, not `high`. A state is `high` once the middle has gone down or up a row, or
-//   may still rise; walking sideways keeps it. The start (y = 10r - 1) and the entry at the
-//   top edge (y = 0) are not.
+//   falling), is lifted into the row above (snaps_up): into a cell a fall may pass or a crawl
+//   block whatever the way there; into a side wall straight above only after a rise (the
+//   head bump lets a head that starts a pixel or more below the row poke 3.1 pixels into it);
+//   into a side wall beside only when the head row at the frame's start was open in that
+//   column (the middle's own row while rising, two rows up while falling), as move()'s wall
+//   test pushes it back otherwise. The player then stands. `top` says how the player's top
+//   may lie: `rose` after a rise or wherever rise is left, `fell` after the middle went down a
+//   row, `level` at the start (y = 10r - 1), at the entry at the top edge (y = 0) and after a
+//   snap; walking sideways keeps it.
 // - Rising starts only where the player stands (up(), also called by fire): feet on ground,
 //   no ceiling over either head column (takes_off). A jump lifts the middle 16.9 pixels at
 //   most (2 rows from y = 10r); one with fire's charge (js < 2.1, kept anywhere while the down
@@ -269,12 +275,6 @@ ReachGrid grid_now() {
     return g;
 }
 
-int middle_cell(float x, float y) {
-    int r = std::clamp(static_cast<int>((y + 5) / 10), 0, ROWS - 1);
-    int c = std::clamp(static_cast<int>((x + 5) / 10), 0, COLS - 1);
-    return r * COLS + c;
-}
-
 // Why the exit of `grid` cannot be touched from `starts`: a door whose key is out of reach, or
 // nothing but its height or its walls.
 std::string why_not(const ReachGrid& grid, const std::vector<int>& starts, bool charged, bool standing,
@@ -299,6 +299,12 @@ int entry_cell(int col, ReachGrid& grid) {
 }
 
 }  // namespace
+
+int middle_cell(float x, float y) {
+    int r = std::clamp(static_cast<int>((y + 5) / 10), 0, ROWS - 1);
+    int c = std::clamp(static_cast<int>((x + 5) / 10), 0, COLS - 1);
+    return r * COLS + c;
+}
 
 std::optional<LevelReach> reach_level(const std::string& level, const SolveOptions& options) {
     if (!start_level(level, options)) return std::nullopt;

@@ -654,10 +654,9 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     Solution result;
     auto checked = check_level(level);
     if (!checked) return finish(result);
-    for (const Finding& f : checked->findings) {
-        if (!f.fatal) continue;
+    if (const Finding* f = refusal(*checked, options)) {
         result.outcome = Outcome::refused;
-        result.reason = format_finding(f);
+        result.reason = describe_finding(*f);
         return finish(result);
     }
     // What the player can reach at best: when that leaves out the exit, no search is needed.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <string>
@@ -63,13 +65,16 @@ void load(const Saved& s) {
     std::memcpy(&block[0][0], s.grid.data(), s.grid.size());
 }
 
-// The coarse place of a state: position in 4-pixel steps, standing or not, charged or not,
-// burning or not, which level, and the grid (doors, keys, switches, traps).
+// The coarse place of a state: position in 4-pixel steps, speeds in steps of half a pixel
+// (sideways) and two pixels (up and down) a frame, standing or not, charged or not, burning or
+// not, which level, and the grid (doors, keys, switches, traps).
 uint64_t coarse(const Saved& s) {
     uint64_t h = 1469598103934665603ull;
     auto mix = [&](uint64_t v) { h = (h ^ v) * 1099511628211ull; };
     mix(static_cast<uint64_t>(static_cast<int>(std::floor(s.x / 4)) + 100));
     mix(static_cast<uint64_t>(static_cast<int>(std::floor(s.y / 4)) + 100));
+    mix(static_cast<uint64_t>(static_cast<int>(std::floor(s.dx * 2)) + 100));
+    mix(static_cast<uint64_t>(static_cast<int>(std::floor(s.dy / 2)) + 100));
     mix(s.onair);
     mix(s.js > 0.5f);
     mix(s.burncount > 0);
@@ -83,12 +88,6 @@ std::string in_rows(const std::string& text) {
     std::string out;
     for (int r = 0; r < ROWS; ++r) out += text.substr(r * COLS, COLS) + "\n";
     return out;
-}
-
-int middle(float x, float y) {
-    int r = std::clamp(static_cast<int>((y + 5) / 10), 0, ROWS - 1);
-    int c = std::clamp(static_cast<int>((x + 5) / 10), 0, COLS - 1);
-    return r * COLS + c;
 }
 
 struct Explored {
@@ -143,7 +142,7 @@ Explored explore(const std::string& level, const tools::LevelReach& reach, std::
             std::string wrong;
             if (ext == 1 && !map->exit) wrong = "reaches an exit the map has out of reach";
             if (ext == 2) {
-                int col = middle(sb.x, sb.y) % COLS;
+                int col = tools::middle_cell(sb.x, sb.y) % COLS;
                 if (!map->fall_columns[col]) wrong = "falls out at column " + std::to_string(col);
                 if (!reach.below) wrong = "falls into the fall-through level";
                 if (wrong.empty()) {
@@ -152,8 +151,8 @@ Explored explore(const std::string& level, const tools::LevelReach& reach, std::
                     map = &*reach.below;
                 }
             }
-            if (ext == 0 && !map->cells[middle(sb.x, sb.y)]) {
-                int at = middle(sb.x, sb.y);
+            if (ext == 0 && !map->cells[tools::middle_cell(sb.x, sb.y)]) {
+                int at = tools::middle_cell(sb.x, sb.y);
                 wrong = "middle in row " + std::to_string(at / COLS) + ", column " + std::to_string(at % COLS);
             }
             if (!wrong.empty()) {
@@ -183,8 +182,8 @@ protected:
 // fall out at a column it holds, every exit reached one it holds.
 TEST_F(ReachTest, ExplorationNeverLeavesTheMap) {
     std::mt19937 random(2024);
-    constexpr int levels = 160;
-    constexpr long frames_per_level = 30000;
+    constexpr int levels = 200;
+    constexpr long frames_per_level = 15000;
     int explored = 0;
     long frames = 0;
     for (int level = 0; level < levels; ++level) {
@@ -203,5 +202,29 @@ TEST_F(ReachTest, ExplorationNeverLeavesTheMap) {
     EXPECT_GT(explored, levels / 2);
     EXPECT_GT(frames, explored * frames_per_level - 1);
 }
+
+// The levels of tests/tools/levels/NAME/, which the game finishes in ways the map once left out:
+// a second fall out of the fall-through level (twofalls), the snap lifting a player on a slope
+// beside a crawl block into the crawl row over it (snap), a player entering the fall-through
+// level inside a wall row and pushed through it (walls), and a fire throw through a one-wide
+// hole snapped into a crawl row (crawlrow). The exploration finds the place the map left out in
+// each of them.
+class FinishableLevels : public ReachTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FinishableLevels, ExplorationStaysInTheMap) {
+    const std::string name = GetParam();
+    const auto dir = std::filesystem::path(VOLTRIM_SOURCE_DIR) / "tests/tools/levels" / name;
+    vtest::write_file("leveld.lvd", vtest::read_file(vtest::data_dir() / "leveld.lvd"));
+    for (const auto& file : std::filesystem::directory_iterator(dir))
+        vtest::write_file(file.path().filename(), vtest::read_file(file.path()));
+    auto reach = tools::reach_level(name + ".lvx", {});
+    ASSERT_TRUE(reach);
+    EXPECT_TRUE(reach->exit) << reach->reason;
+    std::mt19937 random(7);
+    EXPECT_EQ(explore(name + ".lvx", *reach, random, 400000).violation, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FinishableLevels, ::testing::Values("twofalls", "snap", "walls", "crawlrow"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
