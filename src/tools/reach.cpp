@@ -177,8 +177,9 @@ public:
         // A side wall straight above: only a head that rose into it from below.
         if (cc == c) return top == rose;
         // A side wall beside: its column at the head row of the frame's start was open, the
-        // middle's row while rising or two rows up while falling fast.
-        return (top == rose && !must(r, cc, issidewall)) || !must(r - 2, cc, issidewall);
+        // middle's row while rising or two rows up while falling fast (above the top edge the
+        // head probes read row 0, the wall's own row).
+        return (top == rose && !must(r, cc, issidewall)) || (r >= 2 && !must(r - 2, cc, issidewall));
     }
 
     // Spreads from the start cells; fills `out` and tells what could be touched on the way.

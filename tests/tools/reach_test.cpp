@@ -25,18 +25,19 @@ namespace {
 
 // A random level in bands: a row is either open with blocks scattered in it, or a floor or
 // ceiling of one kind (wall, crawl block, door, slope, fire ...) with holes and other blocks in
-// it, so that tunnels, crawl rows, thick and thin walls and ledges turn up.
-std::string random_level(std::mt19937& random, bool marker, bool teleporters) {
+// it, so that tunnels, crawl rows, thick and thin walls and ledges turn up. A dense level has
+// more bands, with fewer holes.
+std::string random_level(std::mt19937& random, bool marker, bool teleporters, bool dense) {
     const std::string scattered = "aaaaaaaaaaaaaaaaaaaaaaaabbbbcdgghhijklmnopqrtuvwxy";
     const std::string bands = "bbbbbbbgggmoqcdrhuwy";
     std::string text(ROWS * COLS, 'a');
     for (int r = 0; r < ROWS; ++r) {
-        bool band = random() % 2 == 0;
+        bool band = random() % (dense ? 3 : 2) != 0;
         char kind = bands[random() % bands.size()];
         for (int c = 0; c < COLS; ++c) {
             char& cell = text[r * COLS + c];
             cell = scattered[random() % scattered.size()];
-            if (band && random() % 4 != 0) cell = random() % 8 == 0 ? scattered[random() % scattered.size()] : kind;
+            if (band && random() % (dense ? 8 : 4) != 0) cell = random() % 8 == 0 ? scattered[random() % scattered.size()] : kind;
             if (teleporters && random() % 60 == 0) cell = 's';
         }
     }
@@ -176,8 +177,8 @@ protected:
     void SetUp() override { reset_all_globals(); }
 };
 
-// Random levels, each with a random fall-through level (with a start marker or without), every
-// block kind among them; levels where a teleporter can be touched count every cell and are
+// Random levels, sparse and dense by turns, each with a random fall-through level (with a start
+// marker or without), every block kind among them; levels where a teleporter can be touched count every cell and are
 // left out. Every frame of the exploration must end with the middle in a cell of the map, every
 // fall out at a column it holds, every exit reached one it holds.
 TEST_F(ReachTest, ExplorationNeverLeavesTheMap) {
@@ -187,8 +188,9 @@ TEST_F(ReachTest, ExplorationNeverLeavesTheMap) {
     int explored = 0;
     long frames = 0;
     for (int level = 0; level < levels; ++level) {
-        std::string text = random_level(random, true, level % 10 == 9);
-        std::string below = random_level(random, random() % 2 == 0, false);
+        bool dense = level % 2 == 1;
+        std::string text = random_level(random, true, level % 10 == 9, dense);
+        std::string below = random_level(random, random() % 2 == 0, false, dense);
         vtest::write_file("explore.lvx", text);
         vtest::write_file("leveld.lvd", below);
         auto reach = tools::reach_level("explore.lvx", {});
