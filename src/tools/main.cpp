@@ -217,7 +217,8 @@ int solve(const std::vector<std::string>& args) {
     if (terminal) options.progress = show_progress;
     tools::Solution s = tools::solve_level(args[0], options);
     if (terminal) std::fputs("\r\033[K", stderr);
-    if (!picture.empty() && s.outcome != tools::Outcome::unreadable && !tools::explain_level(args[0], picture, options, scale)) {
+    if (!picture.empty() && s.outcome != tools::Outcome::unreadable &&
+        !tools::explain_level(args[0], picture, options, scale)) {
         std::fprintf(stderr, "voltrim-level: cannot write %s\n", picture.c_str());
         return 2;
     }
