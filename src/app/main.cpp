@@ -53,7 +53,7 @@ bool same_file(const std::string& a, const std::string& b) {
 std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
                                                  platform::script::Recorder*& recorder,
                                                  std::string& error) {
-    platform::script::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
+    platform::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
     if (!o.script.empty()) {
         auto loaded = platform::script::load_script(o.script);

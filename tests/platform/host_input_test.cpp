@@ -7,7 +7,7 @@
 
 using platform::KeyCode;
 using platform::HostInput;
-using platform::script::Input;
+using platform::PcInput;
 
 namespace {
 
@@ -16,14 +16,13 @@ constexpr KeyCode up{0x48, true}, kp8{0x48, false}, a{0x1E, false};
 // The queue as a short text: +name for a make code, -name for a break, m(x,y), b1+ / b1-.
 std::string drain(HostInput& in) {
     std::string out;
-    for (const Input& i : in.queue()) {
+    for (const PcInput& i : in.queue()) {
         if (!out.empty()) out += ' ';
         switch (i.kind) {
-        case Input::Kind::press: out += "+" + platform::key_name(i.key); break;
-        case Input::Kind::release: out += "-" + platform::key_name(i.key); break;
-        case Input::Kind::move: out += "m(" + std::to_string(i.x) + "," + std::to_string(i.y) + ")"; break;
-        case Input::Kind::button: out += "b" + std::to_string(i.button) + (i.down ? "+" : "-"); break;
-        case Input::Kind::dump: out += "dump " + i.file; break;
+        case PcInput::Kind::press: out += "+" + platform::key_name(i.key); break;
+        case PcInput::Kind::release: out += "-" + platform::key_name(i.key); break;
+        case PcInput::Kind::move: out += "m(" + std::to_string(i.x) + "," + std::to_string(i.y) + ")"; break;
+        case PcInput::Kind::button: out += "b" + std::to_string(i.button) + (i.down ? "+" : "-"); break;
         }
     }
     in.queue().clear();

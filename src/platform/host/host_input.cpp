@@ -2,9 +2,9 @@
 
 namespace platform {
 
-using script::Input;
+using Input = PcInput;
 
-HostInput::HostInput(const script::RepeatSettings& repeat) {
+HostInput::HostInput(const RepeatSettings& repeat) {
     typematic_.configure(repeat.on, repeat.delay, repeat.interval);
 }
 

@@ -1,8 +1,8 @@
 // The web backend: shows the PC's screen in the page's canvas, turns the page's key, mouse and
 // touch events and the Gamepad API's pads into the PC's keyboard and mouse, and keeps real time.
-// The program's clock, when input is handed over, the script and the recording are the shared
-// live backend's (live_backend.h); this file supplies the real clock, the page's events and the
-// picture.
+// The program's clock, when input is handed over, when to wake and when to show the screen again,
+// the script and the recording are the shared live backend's (live_backend.h); this file supplies
+// the real clock, the page's events, the picture and the sleeps.
 //
 // The program's blocking loops run as they are: a wait or an idle input point sleeps the tab
 // (an Asyncify sleep on a timer, web_page.js), and an event of the page wakes it early. So an
@@ -19,8 +19,8 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,7 +29,6 @@
 #include "platform/pc/machine.h"
 #include "platform/host/pad_keys.h"
 #include "platform/pc/screen_image.h"
-#include "platform/host/screen_pacing.h"
 #include "platform/script/dumps.h"
 #include "platform/host/viewport.h"
 
@@ -48,8 +47,7 @@ namespace {
 
 constexpr const char* canvas_id = "#screen";
 constexpr const char* stage_id = "#stage";
-constexpr double longest_sleep_ms = 100;  // the clock is looked at at least this often
-constexpr double pad_sleep_ms = 16;       // the Gamepad API is polled: this often with a pad
+constexpr double pad_sleep_ms = 16;  // the Gamepad API is polled: this often with a pad
 
 // The buttons of the Gamepad API's standard mapping that stand for a key.
 constexpr std::pair<int, PadKeys::Control> pad_buttons[] = {
@@ -173,23 +171,19 @@ private:
         }
     }
 
-    void idle_until(double real) override {
-        present_if_due();
+    // An event of the page wakes the sleep, within a wait as elsewhere: it is only taken then.
+    void sleep_on_events(double real) override {
         const double now = real_ms();
-        double until = real;
-        if (auto repeat = host().next_repeat()) until = std::min(until, static_cast<double>(*repeat));
-        const double longest = pads_seen_ ? pad_sleep_ms : longest_sleep_ms;
-        until = pacing_.next_wake(now, std::min(until, now + longest));
-        if (until > now && events_.empty()) voltrim_web_sleep(until - now);
+        if (real > now && events_.empty()) voltrim_web_sleep(real - now);
+    }
+    void sleep_through(double real) override { sleep_on_events(real); }
+
+    std::optional<double> own_wake(double now) const override {
+        if (!pads_seen_) return std::nullopt;
+        return now + pad_sleep_ms;
     }
 
-    // The page's sleep is woken by its events only to take them: within a wait it is the same.
-    void sleep_until(double real) override { idle_until(real); }
-
-    void present_if_due() {
-        const double now = real_ms();
-        if (!pacing_.due(now)) return;
-        const bool cursor = pacing_.cursor_on(now);
+    void show(bool cursor) override {
         const Image image = render_screen(machine().video, machine().console, cursor);
         rgba_.resize(static_cast<std::size_t>(image.width) * image.height * 4);
         for (std::size_t i = 0, j = 0; i < image.rgb.size(); i += 3, j += 4) {
@@ -205,7 +199,6 @@ private:
         voltrim_web_show(rgba_.data(), image.width, image.height, image.width * layout.kx,
                          image.height * layout.ky, layout.picture.w / ratio,
                          layout.picture.h / ratio);
-        pacing_.shown(now, cursor);
     }
 
     void push(const Event& e) {
@@ -280,13 +273,12 @@ private:
 
     static EM_BOOL on_resize(int, const EmscriptenUiEvent*, void* self_) {
         auto* self = static_cast<WebBackend*>(self_);
-        self->pacing_.redraw();
+        self->pacing().redraw();
         voltrim_web_wake();
         return false;
     }
 
     double start_;
-    ScreenPacing pacing_{machine()};
     std::vector<Event> events_;
     Point pointer_;                        // where the pointer last was on the canvas
     std::vector<uint8_t> rgba_;
