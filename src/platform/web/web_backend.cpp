@@ -103,13 +103,21 @@ public:
         present_if_due();
     }
 
-    ~WebBackend() override {
+    ~WebBackend() override { let_go(); }
+
+    // The page hears the program's exit status.
+    int end_program(int status) override {
+        let_go();
+        emscripten_force_exit(status);
+    }
+
+private:
+    void let_go() {
         emscripten_html5_remove_all_event_listeners();
         machine().files.on_saved(nullptr);
         shown_machine = nullptr;
     }
 
-private:
     // What the page's callbacks saw, taken at the next input point.
     struct Event {
         enum Kind : uint8_t { key_down, key_up, move, button, release_all } kind;
@@ -291,8 +299,6 @@ private:
 std::unique_ptr<Backend> make_web_backend(Machine& machine, LiveSession session) {
     return std::make_unique<WebBackend>(machine, std::move(session));
 }
-
-[[noreturn]] void end_page_run(int status) { emscripten_force_exit(status); }
 
 }  // namespace platform
 
