@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "frontend/frontend.h"
+#include "game/state_dump.h"
 #include "level/level.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/script/script.h"

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/frontend.h"
+#include "game/state_dump.h"
 #include "level/level.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/screen_image.h"

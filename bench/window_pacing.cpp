@@ -22,8 +22,8 @@
 
 #include <SDL.h>
 
-#include "frontend/frontend.h"
 #include "game/game.h"
+#include "game/state_dump.h"
 #include "level/level.h"
 #include "platform/pc/machine.h"
 #include "platform/sdl/window_backend.h"

@@ -52,7 +52,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/data/package/cop
 # The icon in the sizes of the hicolor theme, drawn at build time by the game's own sprite loader
 # and palette from data/voltrim.dat.
 set(voltrim_icon_sizes 16 24 32 48 64 128 256)
-add_executable(voltrim-icons ${CMAKE_SOURCE_DIR}/data/icons/make_icons.cpp)
+add_executable(voltrim-icons ${CMAKE_SOURCE_DIR}/src/tools/icons/make_icons.cpp)
 target_link_libraries(voltrim-icons PRIVATE voltrim_lib PNG::PNG)
 set(voltrim_icons)
 foreach(size ${voltrim_icon_sizes})

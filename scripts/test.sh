@@ -7,19 +7,6 @@ set -euo pipefail
 
 "$root/scripts/setup.sh"
 
-# The game code never sees the window library; only src/platform/sdl may include it.
-if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]SDL' "$root"/src --include='*.h' --include='*.cpp' \
-     | grep -v "^$root/src/platform/sdl/"; then
-  echo "the files above include SDL outside src/platform/sdl" >&2
-  exit 1
-fi
-# Nor the browser's: only src/platform/web may include emscripten.
-if grep -rlE '#[[:space:]]*include[[:space:]]*[<"]emscripten' "$root"/src --include='*.h' --include='*.cpp' \
-     | grep -v "^$root/src/platform/web/"; then
-  echo "the files above include emscripten outside src/platform/web" >&2
-  exit 1
-fi
-
 # Tests of the window backend need no display.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

@@ -12,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "frontend/frontend.h"
+#include "game/state_dump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/open_live_backend.h"
 #include "platform/pc/data_dirs.h"
@@ -119,5 +120,6 @@ int main(int argc, char** argv) {
     }
     // A session whose recording was lost fails, though the game itself ended well.
     if (recorder && !recorder->close() && status == 0) status = 1;
-    return backend->end_program(status);
+    backend.reset();
+    return platform::end_program(status);
 }

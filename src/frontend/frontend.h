@@ -1,7 +1,6 @@
 // The program's life: start-up, the intro, the main menu and the quit confirmation, shutdown.
 #pragma once
 #include <cstdint>
-#include <string>
 
 void voltrim_main();  // the whole run, from start-up to the closing line
 void intro();
@@ -9,8 +8,3 @@ extern const char* const banner[8];  // the intro's lines, each printed with "\n
 void cc(int16_t* i);
 void mainmenu();
 int conf_exit();
-
-// The game's state as one JSON object (the headless `state` line).
-std::string game_state_json();
-
-void reset_all_globals();  // every global of the game back to its load-time value

@@ -1,6 +1,7 @@
-// What shows the PC to a person, or runs it without anyone: the window or the page and real time
-// (sdl/, web/), or a virtual clock and a script (headless/). The machine calls it at every input point, where input
-// that arrived is handed over; the game itself never sees which backend runs it.
+// What shows the PC to a person, or runs it without anyone: a window and real time (sdl/), a web
+// page's canvas and the browser's time (web/), or a virtual clock and a script (headless/). The
+// machine calls it at every input point, where input that arrived is handed over; the game itself
+// never sees which backend runs it.
 #pragma once
 #include <cstdint>
 
@@ -32,10 +33,6 @@ public:
     virtual void block(InputPoint point) = 0;
     // Milliseconds since the run started, on the backend's clock (virtual or steady).
     virtual uint64_t now_ms() const = 0;
-    // The run is over with `status`, what the program returns. The page's backend ends the program
-    // itself: a program that slept returns from main after the page's runtime believed it still
-    // running, so the end is told to it in so many words.
-    virtual int end_program(int status) { return status; }
 };
 
 // A backend that hands nothing over: waits return at once, a blocking read ends the run. Used by

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "frontend/frontend.h"
 #include "game/game.h"
+#include "game/state_dump.h"
 #include "input/keyboard.h"
 #include "level/level.h"
 #include "platform/pc/machine.h"

@@ -12,6 +12,7 @@
 
 #include "frontend/frontend.h"
 #include "game/game.h"
+#include "game/state_dump.h"
 #include "input/keyboard.h"
 #include "level/level.h"
 #include "platform/headless/headless_backend.h"

@@ -9,4 +9,6 @@ OpenLiveBackend find_live_backend() {
     throw std::runtime_error("this build has no window; run with --headless --script FILE");
 }
 
+int end_program(int status) { return status; }
+
 }  // namespace platform

@@ -28,4 +28,8 @@ using OpenLiveBackend = std::unique_ptr<Backend> (*)(Machine& machine, const Win
 // made, so a run that cannot have a window writes no recording.
 OpenLiveBackend find_live_backend();
 
+// The program is over with `status`, which main returns. The page's program tells the page
+// instead (web_backend.h, end_page_run).
+int end_program(int status);
+
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The keys of a PC keyboard by name, as the headless scripts and recordings spell them, with the
-// scan-code set 1 bytes they send; and the automatic repeat of a held key. Shared by the headless
-// and the window backends.
+// scan-code set 1 bytes they send; and the automatic repeat of a held key. Shared by every backend
+// (headless, the window, the page) and the script runner.
 #pragma once
 #include <compare>
 #include <cstdint>

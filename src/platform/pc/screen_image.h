@@ -1,6 +1,6 @@
 // The screen as a person sees it, as 8-bit RGB: 320 x 200 through the DAC in graphics mode
 // (6-bit values widened as (v * 255 + 31) / 63), or the text buffer drawn with the 8 x 16 font in
-// 9 x 16 cells (720 x 400) in text mode. Shared by the headless shots, the window and the tools.
+// 9 x 16 cells (720 x 400) in text mode. Shared by the headless shots, the window, the page and the tools.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -26,7 +26,7 @@ namespace platform {
 // The exit status of a run ended by its time limit.
 constexpr int time_limit_status = 3;
 
-// What brings the input: a script, a person at a window, or both.
+// What brings the input: a script, a person at a window or a page, or both.
 class InputSource {
 public:
     virtual ~InputSource() = default;

@@ -42,4 +42,6 @@ OpenLiveBackend find_live_backend() {
     return *static_cast<const OpenLiveBackend*>(door);
 }
 
+int end_program(int status) { return status; }
+
 }  // namespace platform

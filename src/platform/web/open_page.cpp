@@ -16,4 +16,6 @@ std::unique_ptr<Backend> open_live_backend(Machine& machine, const WindowOptions
 
 OpenLiveBackend find_live_backend() { return &open_live_backend; }
 
+int end_program(int status) { end_page_run(status); }
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "game/state_dump.h"
 #include "support/frontend.h"
 #include "video/graph.h"
 

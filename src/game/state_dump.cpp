@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "frontend/frontend.h"
 #include "game/game.h"
+#include "game/state_dump.h"
 #include "input/keyboard.h"
 #include "level/level.h"
 #include "platform/pc/machine.h"
