@@ -17,7 +17,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
