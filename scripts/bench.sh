@@ -201,8 +201,15 @@ ms=$(awk -v us="$(cat "$out/headless-start")" 'BEGIN { printf "%.1f", us / 1000 
 figure "headless start-up to the menu, median of $samples" "$ms" ms "under 100" \
   "$(below "$ms" 100)" "scripts/bench.sh"
 
-echo "== level solver (one process per level, the median of 3 runs; 1 with --quick)"
-if ! "$build/voltrim-bench-solver" $([ $quick = 1 ] && echo 1 || echo 3) | tee "$out/solver.tsv"; then
+echo "== level solver (one process per level, the median of 3 runs; 1 run and 100 random levels with --quick)"
+solver_table() {  # the shipped levels into solver.tsv, the random set into solver-random.tsv
+  "$build/voltrim-bench-solver" $([ $quick = 1 ] && echo "1 100" || echo "3 300") "$out/solver-random.tsv" \
+    | tee "$out/solver.txt"
+  local status=${PIPESTATUS[0]}
+  sed '/^$/,$d' "$out/solver.txt" > "$out/solver.tsv"
+  return "$status"
+}
+if ! solver_table; then
   missed=$((missed + 1))
 fi
 
@@ -336,6 +343,7 @@ if [ $quick = 0 ]; then
   python3 "$root/scripts/perf_table.py" "$doc" machine "$machine_rows"
   python3 "$root/scripts/perf_table.py" "$doc" "game and window" "$rows"
   python3 "$root/scripts/perf_table.py" "$doc" "level solver" "$out/solver.tsv"
+  python3 "$root/scripts/perf_table.py" "$doc" "level solver, random levels" "$out/solver-random.tsv"
   echo "wrote the tables of $doc"
 fi
 
