@@ -25,8 +25,8 @@
 
 #include "input/keyboard.h"
 #include "level/level.h"
-#include "platform/data_dirs.h"
-#include "platform/machine.h"
+#include "platform/pc/data_dirs.h"
+#include "platform/pc/machine.h"
 #include "player/sbdr.h"
 #include "tools/tools.h"
 
