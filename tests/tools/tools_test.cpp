@@ -218,7 +218,7 @@ TEST_P(SolverPuzzles, FindsAWayOrProvesThereIsNone) {
     EXPECT_EQ(s.outcome, p.outcome) << s.reason;
     EXPECT_NE(s.reason.find(p.reason), std::string::npos) << s.reason;
     if (p.outcome != tools::Outcome::found) {
-        EXPECT_LT(s.seconds, 1.0) << "not at once";
+        EXPECT_EQ(s.states, 0u) << "the reach map alone answers, without a search";
     }
     if (p.needed) {
         EXPECT_TRUE(std::any_of(s.keys.begin(), s.keys.end(),
