@@ -18,6 +18,7 @@ class FileSystem {
 public:
     void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
     void set_data_dir(std::string dir) { data_dirs_ = {std::move(dir)}; }
+    const std::vector<std::string>& data_dirs() const { return data_dirs_; }
     std::optional<std::string> find_for_reading(const std::string& name) const;
 
     // Test hook: the next writes fail after this many bytes have been written in all (nullopt:

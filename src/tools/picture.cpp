@@ -1,0 +1,71 @@
+#include "tools/picture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "level/level.h"
+#include "platform/pc/machine.h"
+#include "player/sbdr.h"
+#include "video/graph.h"
+
+namespace tools {
+namespace {
+
+// The game's grid and player, put back as they were when the picture is done.
+class KeepGame {
+public:
+    KeepGame() : sb_(sb) { std::memcpy(block_, block, sizeof block); }
+    ~KeepGame() {
+        sb = sb_;
+        std::memcpy(block, block_, sizeof block);
+    }
+    KeepGame(const KeepGame&) = delete;
+    KeepGame& operator=(const KeepGame&) = delete;
+
+private:
+    sbdr sb_;
+    uint8_t block_[ROWS][COLS];
+};
+
+}  // namespace
+
+platform::Image level_picture(const char* level, const PictureOptions& options) {
+    if (level && !platform::TextReader(level).is_open()) return {};
+    const KeepGame keep;
+    // A PC of its own, which finds the level where the one in use does.
+    const std::vector<std::string> data_dirs = platform::pc().files.data_dirs();
+    platform::MachineScope scope;
+    scope.machine().files.set_data_dirs(data_dirs);
+    initgraph();
+    gamepal();
+    std::memset(block, 0, sizeof block);
+    sb.reset();
+    if (level) getlevel(level);
+    if (options.grid) std::memcpy(block, options.grid->data(), options.grid->size());
+    if (options.editor) {
+        editpal();
+        showlevel(1);
+    } else {
+        // The first frame of a game: the player facing left at its start, the blocks over it.
+        if (!options.grid) sb.drawl(0, static_cast<int16_t>(std::trunc(sb.x)), static_cast<int16_t>(std::trunc(sb.y)));
+        showlevel(0);
+    }
+    const platform::Machine& pc = scope.machine();
+    platform::Image image = platform::render_screen(pc.video, pc.console, false);
+    if (options.marked) {
+        // Marked cells tinted green: half their own colour, half the mark's.
+        for (int i = 0; i < ROWS * COLS; ++i) {
+            if (!(*options.marked)[i]) continue;
+            for (int y = 10 * (i / COLS); y < 10 * (i / COLS) + 10; ++y)
+                for (int x = 10 * (i % COLS); x < 10 * (i % COLS) + 10; ++x) {
+                    uint8_t* px = &image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3];
+                    px[0] = static_cast<uint8_t>(px[0] / 2);
+                    px[1] = static_cast<uint8_t>(px[1] / 2 + 100);
+                    px[2] = static_cast<uint8_t>(px[2] / 2 + 40);
+                }
+        }
+    }
+    return image;
+}
+
+}  // namespace tools
