@@ -1,5 +1,5 @@
-// The page around the game: the storage of saved levels, import, export and share links, the
-// touch controls, fullscreen, the offline worker, and the script mode the tests use
+// The page around the game: the storage of saved levels, import, export and share links,
+// fullscreen, the offline worker, and the script mode the tests use
 // (?script=URL plays a headless script in the page; its dump files are read with voltrim.read).
 'use strict';
 
@@ -211,22 +211,11 @@ function offerShared(level) {
   dialog.showModal();
 }
 
-// --- Touch controls, fullscreen ------------------------------------------------------------
-
-if (matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window) {
-  const touch = document.getElementById('touch');
-  touch.hidden = false;
-  for (const button of touch.querySelectorAll('button')) {
-    const send = (type) => canvas.dispatchEvent(new KeyboardEvent(type, { key: button.dataset.key, code: button.dataset.code, bubbles: true }));
-    button.addEventListener('pointerdown', (event) => { event.preventDefault(); button.setPointerCapture(event.pointerId); send('keydown'); });
-    button.addEventListener('pointerup', () => send('keyup'));
-    button.addEventListener('pointercancel', () => send('keyup'));
-  }
-}
+// --- Fullscreen: the picture with its controls (web/touch.js) -----------------------------
 
 document.getElementById('fullscreen').onclick = () => {
   if (document.fullscreenElement) document.exitFullscreen();
-  else stage.requestFullscreen().then(() => canvas.focus(), () => say('The browser refused fullscreen.', true));
+  else document.getElementById('play').requestFullscreen().then(() => canvas.focus(), () => say('The browser refused fullscreen.', true));
 };
 // The game lays its picture out again when the window is resized; the stage also changes size
 // when the bar above it does (the help opened, the touch controls shown).

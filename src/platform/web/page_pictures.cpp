@@ -41,3 +41,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_level_picture(const c
     const platform::Image image = tools::level_picture(path, {true, nullptr, nullptr});
     return image.rgb.empty() ? nullptr : to_rgba(image, image.width, image.height);
 }
+
+// The key that puts each of the blocks drawn by voltrim_web_block_pictures, in their order: the
+// editor puts block type k for the key 'a' + k, the letter the level files give it.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* voltrim_web_block_keys() {
+    static char keys[BLOCKTYPES + 1] = {};
+    for (int type = 0; type < BLOCKTYPES; ++type) keys[type] = static_cast<char>('a' + type);
+    return keys;
+}
