@@ -242,7 +242,9 @@ async function start() {
   }
   window.Module = {
     canvas,
-    arguments: script ? ['--script', `${runDir}/script.txt`] : [],
+    // ?record: the session's input written as a script to /session.txt (voltrim.read), as
+    // --record writes it, to be played headless anywhere.
+    arguments: script ? ['--script', `${runDir}/script.txt`] : params.has('record') ? ['--record', '/session.txt'] : [],
     preRun: [() => {
       if (script) {
         FS.mkdir(runDir);

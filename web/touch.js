@@ -81,8 +81,10 @@
 
   // 'text' (the menus and prompts), 'game' or 'editor' (the graphics screen, where only the
   // editor reads the pointer); '' before the program runs.
+  let over = false;  // the program has ended: nothing is to be asked of it
+  window.voltrim.finished.then(() => { over = true; });
   function screenShown() {
-    if (!window.Module || !Module._voltrim_web_pointer_in_use) return '';
+    if (over || !window.voltrim.frames) return '';
     const s = window.voltrim.state();
     if (!s) return '';
     if (JSON.parse(s).mode !== 19) return 'text';
@@ -105,8 +107,8 @@
 
   // --- The editor's palette --------------------------------------------------------------------
 
-  // A key sent for the pointer waits until the program has read where the pointer is since the
-  // finger (or the mouse) moved it, and the next one until the program has read the key.
+  // A key sent for the pointer waits until the program has read where the page put the pointer,
+  // and the next one until the program has read the key.
   const pointerReads = () => Module._voltrim_web_pointer_reads();
   function readsPast(count) {
     return new Promise((resolve) => {
@@ -114,12 +116,15 @@
       look();
     });
   }
+  // The pointer put at a place of the page, as the mouse puts it.
+  const movePointer = ({ x, y }) => canvas.dispatchEvent(new MouseEvent('mousemove', { clientX: x, clientY: y, bubbles: true }));
 
   const palette = {
     keys: null,     // the key of each block, in the order of the pictures
     tool: 'copy',   // copy, clear, paste or place
     block: null,    // the key of the block placed
-    wanted: false,  // the pointer moved since the last key was sent for it
+    way: [],        // the places the finger went through, not yet given their key
+    last: null,     // the place the last key went to
     busy: false,
 
     // The blocks, drawn by the program from the pictures it uses, in the editor's colours.
@@ -146,7 +151,8 @@
     },
 
     // What the finger (or the left button) does on the picture now: 1 the left button (copy),
-    // 2 the right one (clear), 0 only the pointer (a block placed or the copy pasted where it is).
+    // 2 the right one (clear), 0 nothing of its own: the page moves the pointer and sends the
+    // block's letter, or = to paste.
     choose(tool, block = null) {
       this.tool = tool;
       this.block = block;
@@ -156,35 +162,46 @@
       }
     },
 
-    // The key the tool sends for the pointer, once it has been read: the block's letter, or =.
+    // The finger came down (start) or moved. Along a drag the pointer goes in steps of half a
+    // cell (the level is 32 cells wide), so that no cell crossed is left out.
+    reach(place, start) {
+      if (start || !this.last) {
+        this.way.push(place);
+      } else {
+        const step = canvas.getBoundingClientRect().width / 64;
+        const from = this.way.length ? this.way[this.way.length - 1] : this.last;
+        const n = Math.ceil(Math.hypot(place.x - from.x, place.y - from.y) / step);
+        for (let i = 1; i <= n; i++) {
+          this.way.push({ x: from.x + (place.x - from.x) * i / n, y: from.y + (place.y - from.y) * i / n });
+        }
+      }
+      this.send();
+    },
+
     async send() {
       if (this.busy) return;
       this.busy = true;
-      while (this.wanted) {
-        this.wanted = false;
+      while (this.way.length) {
+        this.last = this.way.shift();
+        movePointer(this.last);
         await readsPast(pointerReads());
         tapKey(this.tool === 'paste' ? '=' : this.block);
-        const sent = pointerReads();
-        await readsPast(sent + 1);
+        await readsPast(pointerReads() + 1);
       }
       this.busy = false;
-    },
-
-    // After the program's own listeners have taken the event that moved the pointer.
-    pointerAt() {
-      this.wanted = true;
-      setTimeout(() => this.send(), 0);
     },
   };
   for (const b of controls.querySelectorAll('[data-tool]')) b.addEventListener('click', () => palette.choose(b.dataset.tool));
 
+  // A block goes into every cell the finger (or the mouse) is dragged over; a paste once.
   let down = false;
+  const place = (event) => ({ x: event.clientX, y: event.clientY });
   canvas.addEventListener('pointerdown', (event) => {
     if (shown !== 'editor' || event.button !== 0 || (palette.tool !== 'place' && palette.tool !== 'paste')) return;
-    down = palette.tool === 'place';  // a block goes into every cell dragged over; a paste once
-    palette.pointerAt();
+    down = palette.tool === 'place';
+    palette.reach(place(event), true);
   });
-  canvas.addEventListener('pointermove', () => { if (down) palette.pointerAt(); });
+  canvas.addEventListener('pointermove', (event) => { if (down) palette.reach(place(event), false); });
   addEventListener('pointerup', () => { down = false; });
   addEventListener('pointercancel', () => { down = false; });
 })();

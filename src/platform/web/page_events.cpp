@@ -18,8 +18,9 @@ namespace platform::web {
 namespace {
 
 // What the left button and a finger on the canvas are to the PC's mouse, as the page's editor
-// tools choose (voltrim_web_set_primary): 1 the left button (copy), 2 the right one (clear), 0 no
-// button at all, the pointer only (to place a block or paste where a finger is).
+// tools choose (voltrim_web_set_primary): 1 the left button (copy), 2 the right one (clear), 0
+// nothing: the page itself moves the pointer, cell by cell along the finger's way, and sends
+// each cell its key (to place a block or paste where the finger is).
 uint16_t primary_bit = 1;
 
 uint16_t button_bit(unsigned short dom_button) {
@@ -113,18 +114,15 @@ EM_BOOL PageEvents::on_mouse_up(int, const EmscriptenMouseEvent* e, void* self_)
 }
 
 // A finger on the canvas is the mouse with its primary button down (the left one unless the
-// page's tools chose another, or none): the editor takes taps and drags as clicks and drags.
+// page's tools chose another, or the page's own moves): the editor takes taps and drags as
+// clicks and drags.
 EM_BOOL PageEvents::on_touch(int type, const EmscriptenTouchEvent* e, void* self_) {
     auto* self = static_cast<PageEvents*>(self_);
     if (e->numTouches < 1) return false;
     const EmscriptenTouchPoint& t = e->touches[0];
     const Point p = self->display_.to_screen(t.targetX, t.targetY);
     const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE;
-    if (primary_bit == 0) {
-        self->push(PageEvent{PageEvent::move, {}, p.x, p.y});
-    } else {
-        self->push(PageEvent{PageEvent::button, {}, p.x, p.y, primary_bit, down});
-    }
+    if (primary_bit != 0) self->push(PageEvent{PageEvent::button, {}, p.x, p.y, primary_bit, down});
     return true;  // no scrolling, no mouse events made up from the touch
 }
 
