@@ -1,6 +1,7 @@
 // The voltrim program: reads the command line, makes the PC of the run with the backend that
 // shows it (the window or the page, or the virtual clock and a script), and runs the game on it.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/user_dirs.h"
 #include "frontend/frontend.h"
 #include "game/state_dump.h"
 #include "platform/pc/data_dirs.h"
@@ -18,7 +20,6 @@
 #include "platform/script/script.h"
 
 #if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
-#include <filesystem>
 #include <stdexcept>
 #endif
 #if VOLTRIM_HAVE_SDL
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Try 'voltrim --help'.\n");
         return usage_error;
     }
-    const Options& options = std::get<Options>(parsed);
+    Options options = std::get<Options>(parsed);
     if (options.help) {
         std::fputs(usage().c_str(), stdout);
         return 0;
@@ -124,10 +125,22 @@ int main(int argc, char** argv) {
 
     platform::MachineScope scope;
     platform::Machine& machine = scope.machine();
-    // Shipped files missing from the current directory are read from the installed data, or
-    // from the checkout's data/ when the program runs from its build tree.
+    // Shipped files are read from the installed data, or from the checkout's data/ when the
+    // program runs from its build tree.
     machine.files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
     machine.mouse.set_installed(!options.no_mouse);
+    if (const auto folder = player_folder(options, platform::in_build_tree())) {
+        // The run starts in the player's folder: the editor's levels, the external levels and the
+        // screenshots are there. The files named on the command line stay where they were named.
+        for (std::string* name : {&options.script, &options.record}) {
+            if (!name->empty()) *name = std::filesystem::absolute(*name).string();
+        }
+        if (auto problem = enter_folder(*folder)) {
+            std::fprintf(stderr, "voltrim: %s\n", problem->c_str());
+            return 1;
+        }
+        machine.files.set_user_folder(true);
+    }
     machine.state_json = game_state_json;
 
     std::string error;

@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
 
 #include "platform/pc/machine.h"
+#include "platform/pc/printable_name.h"
 
 namespace fs = std::filesystem;
 
@@ -67,13 +69,7 @@ std::optional<std::string> find_in(const fs::path& path) {
 
 }  // namespace
 
-std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    if (auto found = find_in(name)) {
-        return found;
-    }
+std::optional<std::string> FileSystem::find_shipped(const std::string& name) const {
     if (fs::path(name).is_relative()) {
         for (const std::string& dir : data_dirs_) {
             if (auto found = find_in(fs::path(dir) / name)) {
@@ -82,6 +78,30 @@ std::optional<std::string> FileSystem::find_for_reading(const std::string& name)
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    if (user_folder_) {
+        if (auto shipped = find_shipped(name)) {
+            if (!is_regular(name)) {
+                return shipped;
+            }
+            if (told_.insert(name).second) {
+                std::error_code ec;
+                std::fprintf(stderr, "voltrim: using %s from %s, not the shipped one\n",
+                             printable_name(name).c_str(),
+                             printable_name(fs::current_path(ec).string()).c_str());
+            }
+            return name;
+        }
+    }
+    if (auto found = find_in(name)) {
+        return found;
+    }
+    return find_shipped(name);
 }
 
 TextReader::TextReader(const char* name) {

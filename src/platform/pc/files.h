@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,15 @@ namespace platform {
 
 // Where a name is opened: the current directory first (exact case, then any case), then the
 // data directories, in their order, for reading only.
+//
+// In the user's own folder the shipped data comes first instead: a file of the folder takes the
+// place of a shipped one only under its exact name, and says so on stderr the first time, so that
+// a stray "Blocks.DAT" of some other program cannot blacken every block unseen.
 class FileSystem {
 public:
     void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
     void set_data_dir(std::string dir) { data_dirs_ = {std::move(dir)}; }
+    void set_user_folder(bool user_folder) { user_folder_ = user_folder; }
     std::optional<std::string> find_for_reading(const std::string& name) const;
 
     // Test hook: the next writes fail after this many bytes have been written in all (nullopt:
@@ -33,7 +39,11 @@ public:
     }
 
 private:
+    std::optional<std::string> find_shipped(const std::string& name) const;
+
     std::vector<std::string> data_dirs_;
+    bool user_folder_ = false;
+    mutable std::set<std::string> told_;  // the shipped names the folder's own files replaced
     std::optional<std::size_t> fail_after_;
     std::function<void(const std::string&)> on_saved_;
 };

@@ -13,6 +13,7 @@
 #include <limits>
 #include <optional>
 
+#include "platform/pc/printable_name.h"
 #include "platform/pc/unique_fd.h"
 
 namespace platform::script {
@@ -158,9 +159,7 @@ std::string printable(std::string_view word) {
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             out += static_cast<char>(c);
         } else {
-            char code[8];
-            std::snprintf(code, sizeof code, c == '\\' ? "\\\\" : "\\x%02X", c);
-            out += code;
+            out += escaped_byte(c);
         }
     }
     if (word.size() > shown) out += "...";
