@@ -128,7 +128,8 @@ std::string usage() {
            "Enter and Back is Esc. The keys of the menu, the game and the editor: voltrim(6).\n"
            "\n"
            "Exit status: 0 when the game was quit or the script was used up, 1 when a file a\n"
-           "script names or the recording cannot be written, 2 for a command line or script\n"
+           "script names or the recording cannot be written, the player's folder cannot be\n"
+           "made or there is no display, 2 for a command line or script\n"
            "that cannot be used (nothing has run then), 3 when the run reached --time-limit.\n";
 }
 

@@ -36,9 +36,9 @@ using platform::script::Script;
 // Exit status for a command line or a script that cannot be used; nothing has run then.
 constexpr int usage_error = 2;
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int status = usage_error) {
     std::fprintf(stderr, "voltrim: %s\n", message.c_str());
-    return usage_error;
+    return status;
 }
 
 #if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
@@ -51,10 +51,10 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.
-// `recorder`: the recording the backend writes, if any.
+// `recorder`: the recording the backend writes, if any; `status`: the exit status of a failure.
 std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
                                                  platform::script::Recorder*& recorder,
-                                                 std::string& error) {
+                                                 std::string& error, int& status) {
     platform::script::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
     if (!o.script.empty()) {
@@ -90,6 +90,10 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
     try {
         return platform::make_window_backend(
             machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer}, std::move(session));
+    } catch (const platform::NoDisplay& e) {
+        error = e.what();
+        status = 1;  // the command line was good; the machine has no display
+        return nullptr;
     } catch (const std::runtime_error& e) {
         error = std::string("cannot open the window: ") + e.what();
         return nullptr;
@@ -98,6 +102,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
 #else
     (void)machine;
     (void)recorder;
+    (void)status;
     error = "this build has no window; run with --headless --script FILE";
     return nullptr;
 #endif
@@ -144,9 +149,11 @@ int main(int argc, char** argv) {
     machine.state_json = game_state_json;
 
     std::string error;
+    int failure = usage_error;
     platform::script::Recorder* recorder = nullptr;
-    std::unique_ptr<platform::Backend> backend = make_backend(machine, options, recorder, error);
-    if (!backend) return fail(error);
+    std::unique_ptr<platform::Backend> backend =
+        make_backend(machine, options, recorder, error, failure);
+    if (!backend) return fail(error, failure);
     machine.attach(*backend);
 
     int status = 0;

@@ -27,11 +27,14 @@ def lost_recording(name, reason):
     return f"voltrim: cannot write the recording {name} ({reason}); it stops at its last whole line\n"
 
 
-def case(name, args, status, stderr, files=None, tool=False, window=False, check=None, fsize=None):
+def case(name, args, status, stderr, files=None, tool=False, window=False, check=None, fsize=None,
+         env=None, within=60):
     """files: name -> bytes, or ("dir",), ("fifo",), ("symlink", target), ("link", target), or
-    ("sparse", size). check(folder, stdout) returns what is wrong, or nothing."""
+    ("sparse", size). check(folder, stdout) returns what is wrong, or nothing. env: variables to
+    set ("{folder}" is the case's folder) or, with None, to unset. within: the seconds the run may
+    take."""
     return dict(name=name, args=args, status=status, stderr=stderr, files=files or {}, tool=tool,
-                window=window, check=check, fsize=fsize)
+                window=window, check=check, fsize=fsize, env=env or {}, within=within)
 
 
 def read(folder, name):
@@ -151,6 +154,13 @@ CASES = [
     case("time limit of nothing", ["--headless", "--script", "s.txt", "--time-limit", "0"], 2,
          "voltrim: --time-limit: bad time limit in ms '0' (1 to 4294967295)\n" + HINT, {"s.txt": WAIT}),
 
+    # Without a display the window says so at once, rather than running unseen.
+    case("no display", [], 1,
+         "voltrim: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run "
+         "--headless --script FILE without one\n", window=True, within=1,
+         env={"DISPLAY": None, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": None,
+              "XDG_RUNTIME_DIR": "{folder}", "XDG_DATA_HOME": "{folder}/data"}),
+
     # The window is not blamed for a recording that cannot be made.
     case("recording into a missing folder", ["--record", "/nonexistent/x"], 2,
          "voltrim: cannot write /nonexistent/x: No such file or directory\n", window=True),
@@ -218,9 +228,15 @@ def run(c, folder):
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
             resource.setrlimit(resource.RLIMIT_FSIZE, (c["fsize"], resource.RLIM_INFINITY))
 
+    run_env = dict(env)
+    for name, value in c["env"].items():
+        if value is None:
+            run_env.pop(name, None)
+        else:
+            run_env[name] = value.format(folder=folder)
     try:
-        return subprocess.run([program, *c["args"]], cwd=folder, env=env, capture_output=True,
-                              timeout=60, preexec_fn=limits)
+        return subprocess.run([program, *c["args"]], cwd=folder, env=run_env, capture_output=True,
+                              timeout=c["within"], preexec_fn=limits)
     except subprocess.TimeoutExpired:
         return None
 
@@ -240,7 +256,7 @@ def main():
         done = run(c, folder)
         problems = []
         if done is None:
-            problems.append("did not end within 60 s")
+            problems.append(f"did not end within {c['within']} s")
         else:
             err, out = done.stderr.decode(errors="replace"), done.stdout.decode(errors="replace")
             if done.returncode != c["status"]:

@@ -37,6 +37,15 @@ Display::VideoSubsystem::VideoSubsystem() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail("cannot start the video");
     }
+    // With no display to open a window on, SDL falls back to a driver that shows nothing: the
+    // game would run unseen until it is killed. Asked for by name (the tests), such a driver is
+    // meant.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw platform::NoDisplay();
+    }
 }
 
 Display::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }

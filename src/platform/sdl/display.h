@@ -25,6 +25,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/screen_image.h"
 #include "platform/pc/video.h"
+#include "platform/sdl/no_display.h"
 #include "platform/sdl/scaler.h"
 #include "platform/host/viewport.h"
 

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/host/live_backend.h"
+#include "platform/sdl/no_display.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ struct WindowOptions {
 };
 
 // The window, not yet attached to the machine; throws std::runtime_error with SDL's message when
-// there is no window to be had.
+// there is no window to be had, and NoDisplay when there is no display at all.
 std::unique_ptr<Backend> make_window_backend(Machine& machine, const WindowOptions& options,
                                              LiveSession session = {});
 
