@@ -7,7 +7,7 @@ const levelsDir = '/levels';  // saved levels, kept in the browser's storage (In
 const runDir = '/run';        // a script's run: in memory only, nothing stored is touched
 const params = new URLSearchParams(location.search);
 const scriptUrl = params.get('script');
-const canvas = document.getElementById('screen');
+const canvas = document.getElementById('screen');  // the game's, handed to it as Module.canvas
 const message = document.getElementById('message');
 const levelList = document.getElementById('levels');
 
@@ -252,6 +252,7 @@ async function start() {
     script = await response.text();
   }
   window.Module = {
+    canvas,
     arguments: script ? ['--script', `${runDir}/script.txt`] : [],
     preRun: [() => {
       if (script) {

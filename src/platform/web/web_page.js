@@ -1,10 +1,19 @@
-// The web backend's side in JavaScript (linked with --js-library): the sleep of the tab, the
-// picture in the canvas, and the saved levels written back to the browser's storage.
+// The web backend's side in JavaScript (linked with --js-library): the page's canvas found, the
+// sleep of the tab, the picture in the canvas, and the saved levels written back to the browser's
+// storage.
 mergeInto(LibraryManager.library, {
   $voltrimWeb: {
     wake: null,       // ends the sleep under way, if any
     offscreen: null,  // the screen at its own size, before scaling
     channel: null,    // resumes the program in a task of its own
+  },
+
+  // The page hands the program its canvas in Module.canvas (web/app.js). The program's html5 calls
+  // name it '!canvas', and the element holding it, whose size the picture fills, '!stage'.
+  voltrim_web_find_canvas__deps: ['$specialHTMLTargets'],
+  voltrim_web_find_canvas: function () {
+    specialHTMLTargets['!canvas'] = Module.canvas;
+    specialHTMLTargets['!stage'] = Module.canvas.parentElement;
   },
 
   // Sleeps the program `ms` milliseconds, or until an event of the page wakes it. The program is
@@ -37,11 +46,11 @@ mergeInto(LibraryManager.library, {
     if (voltrimWeb.wake) voltrimWeb.wake();
   },
 
-  // Draws a w x h RGBA picture into the canvas #screen, scaled with nearest neighbour to the
+  // Draws a w x h RGBA picture into the page's canvas, scaled with nearest neighbour to the
   // canvas's canvas_w x canvas_h pixels, and shows the canvas at css_w x css_h.
   voltrim_web_show__deps: ['$voltrimWeb'],
   voltrim_web_show: function (rgba, w, h, canvasW, canvasH, cssW, cssH) {
-    var canvas = document.getElementById('screen');
+    var canvas = Module.canvas;
     var off = voltrimWeb.offscreen;
     if (!off) off = voltrimWeb.offscreen = document.createElement('canvas');
     if (off.width !== w || off.height !== h) {
