@@ -82,9 +82,12 @@ private:
 // - A target with more than one name is written in place, so that every name sees the level; so
 //   is one that the folder does not let the saver replace (a folder the saver cannot write, or a
 //   sticky one and another user's file), if the saver may write the file itself.
-// - A symbolic link is followed to its final target, which is written; the link stays.
+// - A symbolic link is followed to its final target, which is written; the link stays. A link is
+//   followed only as the kernel follows it for this user: in a sticky folder anyone may write
+//   (/tmp), only a link of the user's own or of the folder's owner.
 // - Not opened at all: a directory, a read-only file (no write bit, or one the saver may not
-//   write), a dangling link or a loop of links, a name in a folder that does not exist.
+//   write), a dangling link or a loop of links, a link the kernel would not follow, a name in a
+//   folder that does not exist.
 class TextWriter {
 public:
     explicit TextWriter(const char* name);
