@@ -16,6 +16,7 @@
 #include "platform/pc/data_dirs.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/printable_name.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
 
@@ -71,7 +72,8 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
     }
 #if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
     if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
-        error = "--record " + o.record + " would write over the script it plays";
+        error = "--record " + platform::printable_name(o.record) +
+                " would write over the script it plays";
         return nullptr;
     }
     platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};

@@ -93,6 +93,9 @@ def searched_nothing(folder, out):
 
 
 WAIT = b"wait 100\n"
+LEVEL = open(os.path.join(data, "level1.lvd"), "rb").read()
+ESCAPES = "\x1b]0;pwned\x07\x1b[2Jx.lvx"  # sets the terminal's title and clears it
+ESCAPED = "\\x1B]0;pwned\\x07\\x1B[2Jx.lvx"
 MICE = b"".join(b"mouse %d 5\nwait 1\n" % i for i in range(300))
 
 CASES = [
@@ -183,6 +186,26 @@ CASES = [
           (["solve", "level1.lvd", "--out"], "--out needs SCRIPT"),
           (["solve", "level1.lvd", "--fast"], "unknown option '--fast' for solve"),
       ]],
+    # voltrim-level never writes over the level it reads, by whatever name; nothing is written.
+    *[case(f"voltrim-level {' '.join(args)} over its level by {how}", args, 2,
+           f"voltrim-level: {out} would write over the level it reads\n",
+           {"castle.lvx": LEVEL, **extra}, tool=True, check=unchanged("castle.lvx", LEVEL))
+      for how, out, extra in [("its name", "castle.lvx", {}), ("another path", "./castle.lvx", {}),
+                              ("a symbolic link", "link.lvx", {"link.lvx": ("symlink", "castle.lvx")}),
+                              ("a hard link", "hard.lvx", {"hard.lvx": ("link", "castle.lvx")})]
+      for args in [["render", "castle.lvx", out], ["solve", "castle.lvx", "--out", out],
+                   ["solve", "castle.lvx", "--explain", out]]],
+
+    # Names are shown with their control characters escaped, so none drives the terminal.
+    case("voltrim-level check of a name with escape sequences", ["check", ESCAPES], 2,
+         f"voltrim-level: cannot read {ESCAPED}\n", tool=True),
+    case("voltrim-level render into a name with escape sequences", ["render", "level1.lvd", "d/" + ESCAPES],
+         2, f"voltrim-level: cannot render level1.lvd into d/{ESCAPED}\n", tool=True),
+    case("a script named with escape sequences", ["--headless", "--script", ESCAPES], 2,
+         f"voltrim: cannot read the script {ESCAPED}: No such file or directory\n"),
+    case("a recording named with escape sequences", ["--record", "d/" + ESCAPES], 2,
+         f"voltrim: cannot write d/{ESCAPED}: No such file or directory\n", window=True),
+
     case("voltrim-level --version", ["--version"], 0, "", tool=True,
          check=lambda folder, out: None if out.startswith("voltrim-level ") and out.count("\n") == 1
          else f"stdout: {out!r}"),

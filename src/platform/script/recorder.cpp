@@ -8,6 +8,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/pc/printable_name.h"
+
 namespace platform::script {
 
 namespace {
@@ -27,7 +29,7 @@ const char* dump_name(Command what) {
 Recorder::Recorder(const std::string& path)
     : path_(path), file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
     if (!file_) {
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + printable_name(path) + ": " + std::strerror(errno));
     }
     line("# recorded in the window");
     // Every repeat the keyboard sent is a line of its own.
@@ -87,7 +89,7 @@ void Recorder::line(std::string_view text) {
 void Recorder::stop(int error) {
     std::fprintf(stderr,
                  "voltrim: cannot write the recording %s (%s); it stops at its last whole line\n",
-                 path_.c_str(), std::strerror(error));
+                 printable_name(path_).c_str(), std::strerror(error));
     failed_ = true;
     if (file_) {
         // A line cut short would fail to replay. A device such as /dev/full cannot be cut, but then

@@ -200,7 +200,7 @@ std::variant<Script, ScriptError> read_script(std::string_view text) {
 }
 
 std::variant<Script, std::string> load_script(const std::string& path) {
-    const std::string what = "the script " + path;
+    const std::string what = "the script " + printable_name(path);
     // Opened without waiting: a named pipe would otherwise hold the start until someone writes.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
@@ -230,7 +230,7 @@ std::variant<Script, std::string> load_script(const std::string& path) {
     text.resize(got);
     auto read = read_script(text);
     if (auto* error = std::get_if<ScriptError>(&read)) {
-        return path + ":" + std::to_string(error->line) + ": " + error->message;
+        return printable_name(path) + ":" + std::to_string(error->line) + ": " + error->message;
     }
     return std::get<Script>(std::move(read));
 }
