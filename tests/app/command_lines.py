@@ -154,6 +154,21 @@ CASES = [
          ["--script", "s.txt", "--record", "rec.txt", "--time-limit", "300"], 3,
          "voltrim: the run reached its time limit of 300 ms\n", {"s.txt": b"wait 5000\n"}, window=True,
          check=holds("rec.txt", b"# recorded in the window\nrepeat off\nwait 300\n")),
+    # A script played in the window that ends where the program waits for a key ends there as it
+    # does headless (status 0), at the game's pace: at the script's end or at the time limit.
+    *[case(f"window script ending at {where}", ["--script", "s.txt", *limit], 0, "",
+           {"s.txt": script}, window=True, within=within)
+      for where, script, limit, within in [
+          ("the menu's key read", b"wait 100\ntap space\nwait 100\n", [], 3),
+          ("the menu, after the time limit", b"wait 500\ntap space\nwait 3000\n",
+           ["--time-limit", "1000"], 2.5),
+          ("the password prompt", b"wait 300\ntap space\nwait 300\ntap 2\ntap enter\nwait 300\n", [], 4),
+          ("the closing line", b"wait 300\ntap space\nwait 300\ntap esc\ntap enter\nwait 100\n"
+           b"tap y\nwait 300\n", [], 4),
+      ]],
+    # With a person, the limit is the time that passed, whatever the program waits for.
+    case("time limit in the window with nothing typed", ["--time-limit", "1000"], 3,
+         "voltrim: the run reached its time limit of 1000 ms\n", window=True, within=3),
     case("time limit of nothing", ["--headless", "--script", "s.txt", "--time-limit", "0"], 2,
          "voltrim: --time-limit: bad time limit in ms '0' (1 to 4294967295)\n" + HINT, {"s.txt": WAIT}),
 

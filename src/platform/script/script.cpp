@@ -166,6 +166,20 @@ std::string printable(std::string_view word) {
     return out;
 }
 
+bool Script::brings_input() const {
+    return std::any_of(lines.begin(), lines.end(), [](const ScriptLine& line) {
+        switch (line.command) {
+        case Command::shot:
+        case Command::text:
+        case Command::state:
+        case Command::repeat:
+            return false;
+        default:
+            return true;
+        }
+    });
+}
+
 std::string quote(std::string_view word) { return "'" + printable(word) + "'"; }
 
 std::variant<Script, ScriptError> read_script(std::string_view text) {

@@ -35,6 +35,9 @@ struct ScriptLine {
 struct Script {
     std::vector<ScriptLine> lines;  // in file order, so in time order
     uint64_t end = 0;               // the final schedule time (after a trailing wait)
+
+    // Whether a line hands the program input (a key, the pointer, a button), not only dumps.
+    bool brings_input() const;
 };
 
 struct ScriptError {
