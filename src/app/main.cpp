@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/kept.h"
+#include "app/progress.h"
 #include "app/user_dirs.h"
 #include "frontend/frontend.h"
 #include "game/state_dump.h"
@@ -52,8 +54,32 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.
-// `recorder`: the recording the backend writes, if any; `status`: the exit status of a failure.
+#if VOLTRIM_HAVE_SDL
+// The window as the options ask, and what they leave open as the settings file keeps it (none:
+// nothing kept); the file is written again when the window closes.
+std::unique_ptr<platform::Backend> open_window(platform::Machine& machine, const Options& o,
+                                               const std::optional<std::filesystem::path>& settings,
+                                               platform::LiveSession session) {
+    platform::WindowOptions w{o.fullscreen, o.scale, o.integer};
+    platform::KeptWindow keep;
+    if (settings) {
+        const WindowSettings kept = read_window_settings(*settings);
+        if (!o.fullscreen) w.fullscreen = kept.fullscreen.value_or(false);
+        if (!o.integer) w.integer = kept.integer.value_or(false);
+        keep.width = kept.width.value_or(0);
+        keep.height = kept.height.value_or(0);
+        keep.on_close = [file = *settings, integer = w.integer](const platform::WindowState& s) {
+            write_window_settings(file, WindowSettings{s.width, s.height, s.fullscreen, integer});
+        };
+    }
+    return platform::make_window_backend(machine, w, std::move(session), std::move(keep));
+}
+#endif
+
+// `recorder`: the recording the backend writes, if any; `status`: the exit status of a failure;
+// `settings`: the window's settings file, when the run keeps them.
 std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
+                                                 const std::optional<std::filesystem::path>& settings,
                                                  platform::script::Recorder*& recorder,
                                                  std::string& error, int& status) {
     platform::script::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
@@ -90,8 +116,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
     return platform::make_web_backend(machine, std::move(session));
 #else
     try {
-        return platform::make_window_backend(
-            machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer}, std::move(session));
+        return open_window(machine, o, settings, std::move(session));
     } catch (const platform::NoDisplay& e) {
         error = e.what();
         status = 1;  // the command line was good; the machine has no display
@@ -103,6 +128,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
 #endif
 #else
     (void)machine;
+    (void)settings;
     (void)recorder;
     (void)status;
     error = "this build has no window; run with --headless --script FILE";
@@ -136,7 +162,8 @@ int main(int argc, char** argv) {
     // program runs from its build tree.
     machine.files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
     machine.mouse.set_installed(!options.no_mouse);
-    if (const auto folder = player_folder(options, platform::in_build_tree())) {
+    const auto folder = player_folder(options, platform::in_build_tree());
+    if (folder) {
         // The run starts in the player's folder: the editor's levels, the external levels and the
         // screenshots are there. The files named on the command line stay where they were named.
         for (std::string* name : {&options.script, &options.record}) {
@@ -149,12 +176,24 @@ int main(int argc, char** argv) {
         machine.files.set_user_folder(true);
     }
     machine.state_json = game_state_json;
+    // A person's game keeps the window's settings and how far the player got.
+    const bool keeps = folder && played_by_a_person(options);
+    std::optional<std::filesystem::path> settings;
+    if (keeps && !options.no_config && !user_config_folder().empty()) {
+        settings = user_config_folder() / "settings";
+    }
+    std::optional<Progress> progress;
+    if (keeps) {
+        progress.emplace(std::filesystem::absolute("progress"));
+        if (!options.first_level) progress->start_there();
+        machine.on_level_finished = [&progress] { progress->reached(); };
+    }
 
     std::string error;
     int failure = usage_error;
     platform::script::Recorder* recorder = nullptr;
     std::unique_ptr<platform::Backend> backend =
-        make_backend(machine, options, recorder, error, failure);
+        make_backend(machine, options, settings, recorder, error, failure);
     if (!backend) return fail(error, failure);
     machine.attach(*backend);
 

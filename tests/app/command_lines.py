@@ -96,6 +96,16 @@ WAIT = b"wait 100\n"
 LEVEL = open(os.path.join(data, "level1.lvd"), "rb").read()
 ESCAPES = "\x1b]0;pwned\x07\x1b[2Jx.lvx"  # sets the terminal's title and clears it
 ESCAPED = "\\x1B]0;pwned\\x07\\x1B[2Jx.lvx"
+KEPT = b"width 700\nheight 600\n"
+
+
+def settings(width, height, fullscreen, integer):
+    return (b"# Voltrim's window as it was when the game last ended. Options on the command line\n"
+            b"# win for their run; voltrim --no-config neither reads nor writes this file.\n"
+            b"width %d\nheight %d\nfullscreen %s\ninteger %s\n" % (width, height, fullscreen.encode(),
+                                                                integer.encode()))
+
+
 MICE = b"".join(b"mouse %d 5\nwait 1\n" % i for i in range(300))
 
 CASES = [
@@ -169,6 +179,19 @@ CASES = [
     # With a person, the limit is the time that passed, whatever the program waits for.
     case("time limit in the window with nothing typed", ["--time-limit", "1000"], 3,
          "voltrim: the run reached its time limit of 1000 ms\n", window=True, within=3),
+    # A person's window keeps its settings (options win, and are kept); --no-config and a script
+    # keep nothing.
+    *[case(f"window settings {how}", ["--dir", "home", *args, "--time-limit", "300"], 3,
+           "voltrim: the run reached its time limit of 300 ms\n",
+           {"config": ("dir",), "config/voltrim": ("dir",), "config/voltrim/settings": KEPT}, window=True,
+           env={"XDG_CONFIG_HOME": "{folder}/config"}, check=holds("config/voltrim/settings", after))
+      for how, args, after in [
+          ("read and kept", [], settings(700, 600, "no", "no")),
+          ("overridden by options", ["--scale", "2", "--integer"], settings(640, 480, "no", "yes")),
+          ("left alone with --no-config", ["--no-config"], KEPT),
+      ]],
+    case("a script in the window keeps no settings", ["--dir", "home", "--script", "s.txt"], 0, "",
+         {"s.txt": WAIT}, window=True, env={"XDG_CONFIG_HOME": "{folder}/config"}, check=missing("config")),
     case("time limit of nothing", ["--headless", "--script", "s.txt", "--time-limit", "0"], 2,
          "voltrim: --time-limit: bad time limit in ms '0' (1 to 4294967295)\n" + HINT, {"s.txt": WAIT}),
 

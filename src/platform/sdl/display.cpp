@@ -50,14 +50,17 @@ Display::VideoSubsystem::VideoSubsystem() {
 
 Display::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-Display::Display(const DisplayOptions& options) : integer_(options.integer) {
+Display::Display(const DisplayOptions& options, Size opening) : integer_(options.integer) {
     Size size{320 * options.scale, 240 * options.scale};
-    if (options.scale <= 0) {
+    if (options.scale <= 0 && opening.w > 0 && opening.h > 0) {
+        size = {std::clamp(opening.w, 320, largest_window), std::clamp(opening.h, 240, largest_window)};
+    } else if (options.scale <= 0) {
         SDL_Rect desktop{0, 0, 640 + 48, 480 + 48};
         SDL_GetDisplayUsableBounds(0, &desktop);
         size = default_window_size(desktop.w, desktop.h);
     }
     const int w = size.w, h = size.h;
+    windowed_ = size;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -420,8 +423,20 @@ void Display::show_on_renderer(const Image& image) {
     SDL_RenderPresent(r);
 }
 
+bool Display::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+Size Display::windowed_size() const {
+    if (fullscreen()) return windowed_;
+    Size now;
+    SDL_GetWindowSize(window_.get(), &now.w, &now.h);
+    return now;
+}
+
 void Display::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    const bool full = fullscreen();
+    if (!full) windowed_ = windowed_size();
     SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

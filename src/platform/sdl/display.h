@@ -40,7 +40,8 @@ struct DisplayOptions {
 class Display {
 public:
     // Throws std::runtime_error with SDL's message when there is no window to be had.
-    explicit Display(const DisplayOptions& options);
+    // `opening`: the size to open at when no scale is given (the last run's; 0 x 0 for none).
+    explicit Display(const DisplayOptions& options, Size opening = {});
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -49,6 +50,9 @@ public:
     // console shows it) in this blink phase. A screen equal to the one shown costs a comparison.
     void show(const Video& video, const Console& console, bool cursor_on);
     void toggle_fullscreen();
+    bool fullscreen() const;
+    // The window's size when it is not fullscreen (the size it had before, while it is).
+    Size windowed_size() const;
 
     // Where a picture of that size lands in the drawable as it is now.
     Layout layout(int src_w, int src_h) const;
@@ -97,6 +101,7 @@ private:
         ~VideoSubsystem();
     } video_;
     bool integer_;
+    Size windowed_;  // the window's size before it went fullscreen
     std::unique_ptr<SDL_Window, Deleter> window_;
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     Texture source_, scaled_;
