@@ -113,6 +113,8 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         return nullptr;
     }
 #if VOLTRIM_HAVE_WEB
+    (void)settings;  // the page keeps its own
+    (void)status;
     return platform::make_web_backend(machine, std::move(session));
 #else
     try {

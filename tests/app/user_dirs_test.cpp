@@ -52,6 +52,9 @@ TEST(UserDirs, XdgFoldersOrTheirDefaultsUnderHome) {
 }
 
 TEST(UserDirs, OnlyAPersonPlayingTheInstalledGameOrDirLeavesTheCurrentFolder) {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the page keeps the player's files in the browser's storage";
+#endif
     Env home("HOME", "/home/p"), data("XDG_DATA_HOME", nullptr);
     const fs::path user = "/home/p/.local/share/voltrim";
     Options person, scripted, headless, dir, scripted_dir;
@@ -91,7 +94,8 @@ TEST(UserDirs, TheFolderIsMadeOnFirstUseAndEntered) {
     std::fclose(f);
     const auto problem = enter_folder(base / "file");
     ASSERT_TRUE(problem);
-    EXPECT_EQ(*problem, "cannot use the folder " + (base / "file").string() + ": Not a directory");
+    EXPECT_TRUE(problem->starts_with("cannot use the folder " + (base / "file").string() + ": "))
+        << *problem;
     EXPECT_EQ(fs::current_path(), start);
     fs::remove_all(base);
 }

@@ -105,6 +105,7 @@ TEST_F(Files, DataDirectoryIsTheLastPlaceToLook) {
 // In the player's own folder a shipped file is replaced only by a file of exactly its name, and
 // the run says so once; a name the data lacks is still found in any case.
 TEST_F(Files, InThePlayersFolderOnlyTheExactNameReplacesAShippedFile) {
+    if (vtest::host_os_missing) GTEST_SKIP() << vtest::host_os_missing;
     vtest::ScratchDir data;
     fs::current_path(scratch_.path());
     vtest::write_file(data.path() / "blocks.dat", "shipped");

@@ -7,6 +7,7 @@
 #     not; the menus' digits work on AZERTY's top row without Shift and with it;
 #   - a window resized to 32767 x 32767 comes back to a size it can be drawn at, and the program
 #     goes on;
+#   - Alt+Enter with no window manager makes the window fill the screen, and gives it its size back;
 #   - a script of an editor session replayed in the window, with the pointer over the window, the
 #     window resized and fullscreen switched with Alt+Enter meanwhile, gives the dumps and the
 #     saved level of the same script run headless: the person's input is not the replay's.
@@ -163,8 +164,13 @@ replay() {
   sleep 1.2
   to 200 30; xdotool click 1                           # moved and clicked
   xdotool windowsize "$win" 900 700; sleep 0.4         # resized under a still pointer
-  to 60 60; xdotool key alt+Return; sleep 0.6          # fullscreen
+  to 60 60; xdotool key alt+Return; sleep 0.6          # fullscreen, with no window manager
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  check "fullscreen with no window manager fills the screen (${WIDTH}x${HEIGHT}+$X+$Y)" \
+    test "${WIDTH}x${HEIGHT}+$X+$Y" = 1024x768+0+0
   to 250 150; xdotool key alt+Return; sleep 0.4        # and back
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  check "and back to its size (${WIDTH}x${HEIGHT})" test "${WIDTH}x${HEIGHT}" = 900x700
   xdotool key x; to 10 10
   wait $game || { echo "FAILED: the window replay failed"; cat window.err; fail=1; }
   game=

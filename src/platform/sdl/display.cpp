@@ -71,6 +71,9 @@ Display::Display(const DisplayOptions& options, Size opening) : integer_(options
         fail("cannot open the window");
     }
     window_id_ = SDL_GetWindowID(window_.get());
+    if (options.fullscreen) {
+        fill_desktop();
+    }
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     SDL_SetWindowMaximumSize(window_.get(), largest_window, largest_window);
     // Keys are read as keys: no text input, so no input method pops up over the game.
@@ -434,10 +437,29 @@ Size Display::windowed_size() const {
     return now;
 }
 
+// Without a window manager nobody acts on the request for fullscreen: SDL takes the window for
+// desktop-sized while the window itself keeps its size, and the picture is cut. So the window is
+// first given the desktop's place and size itself, which a window manager then makes fullscreen,
+// and gets its own size back when it leaves fullscreen.
 void Display::toggle_fullscreen() {
-    const bool full = fullscreen();
-    if (!full) windowed_ = windowed_size();
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen()) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    windowed_ = windowed_size();
+    fill_desktop();
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Display::fill_desktop() {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &desktop) != 0) {
+        return;
+    }
+    SDL_SetWindowPosition(window_.get(), desktop.x, desktop.y);
+    SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
 }
 
 void Display::set_title(const std::string& note) {

@@ -74,6 +74,8 @@ private:
     using Texture = std::unique_ptr<SDL_Texture, Deleter>;
 
     static int watch(void* self, SDL_Event* event);
+    // Gives the window the place and size of the desktop it is on.
+    void fill_desktop();
     bool within_largest_size();
     // Keeps what the screen shows; false when it is what was kept before.
     bool remember(const Video& video, const Console& console, bool cursor_on);
