@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -15,21 +16,13 @@
 #include "app/user_dirs.h"
 #include "frontend/frontend.h"
 #include "game/state_dump.h"
-#include "platform/pc/data_dirs.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/host/open_live_backend.h"
+#include "platform/pc/data_dirs.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/printable_name.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
-
-#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
-#include <stdexcept>
-#endif
-#if VOLTRIM_HAVE_SDL
-#include "platform/sdl/window_backend.h"
-#elif VOLTRIM_HAVE_WEB
-#include "platform/web/web_backend.h"
-#endif
 
 namespace {
 
@@ -44,37 +37,30 @@ int fail(const std::string& message, int status = usage_error) {
     return status;
 }
 
-#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
 // Whether two names are one file (the same name, links to it, another way to it).
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec);
 }
-#endif
 
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.
-#if VOLTRIM_HAVE_SDL
-// The window as the options ask, and what they leave open as the settings file keeps it (none:
-// nothing kept); the file is written again when the window closes.
-std::unique_ptr<platform::Backend> open_window(platform::Machine& machine, const Options& o,
-                                               const std::optional<std::filesystem::path>& settings,
-                                               platform::LiveSession session) {
-    platform::WindowOptions w{o.fullscreen, o.scale, o.integer};
+// What a person's window keeps: opened as the settings file says where the options leave it open
+// (no file: nothing kept), and the file written again when the window closes.
+platform::KeptWindow keep_window(const std::optional<std::filesystem::path>& settings,
+                                 const Options& o, platform::WindowOptions& window) {
     platform::KeptWindow keep;
-    if (settings) {
-        const WindowSettings kept = read_window_settings(*settings);
-        if (!o.fullscreen) w.fullscreen = kept.fullscreen.value_or(false);
-        if (!o.integer) w.integer = kept.integer.value_or(false);
-        keep.width = kept.width.value_or(0);
-        keep.height = kept.height.value_or(0);
-        keep.on_close = [file = *settings, integer = w.integer](const platform::WindowState& s) {
-            write_window_settings(file, WindowSettings{s.width, s.height, s.fullscreen, integer});
-        };
-    }
-    return platform::make_window_backend(machine, w, std::move(session), std::move(keep));
+    if (!settings) return keep;
+    const WindowSettings kept = read_window_settings(*settings);
+    if (!o.fullscreen) window.fullscreen = kept.fullscreen.value_or(false);
+    if (!o.integer) window.integer = kept.integer.value_or(false);
+    keep.width = kept.width.value_or(0);
+    keep.height = kept.height.value_or(0);
+    keep.on_close = [file = *settings, integer = window.integer](const platform::WindowState& s) {
+        write_window_settings(file, WindowSettings{s.width, s.height, s.fullscreen, integer});
+    };
+    return keep;
 }
-#endif
 
 // `recorder`: the recording the backend writes, if any; `status`: the exit status of a failure;
 // `settings`: the window's settings file, when the run keeps them.
@@ -82,7 +68,7 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
                                                  const std::optional<std::filesystem::path>& settings,
                                                  platform::script::Recorder*& recorder,
                                                  std::string& error, int& status) {
-    platform::script::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
+    platform::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
     if (!o.script.empty()) {
         auto loaded = platform::script::load_script(o.script);
@@ -96,46 +82,29 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         return std::make_unique<platform::headless::HeadlessBackend>(
             machine, script ? std::move(*script) : Script{}, repeat, o.time_limit);
     }
-#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
-    if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
-        error = "--record " + platform::printable_name(o.record) +
-                " would write over the script it plays";
-        return nullptr;
-    }
-    platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};
     try {
+        const platform::OpenLiveBackend open = platform::find_live_backend();
+        if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
+            error = "--record " + platform::printable_name(o.record) +
+                    " would write over the script it plays";
+            return nullptr;
+        }
+        platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};
         if (!o.record.empty()) {
             session.recorder = std::make_unique<platform::script::Recorder>(o.record);
             recorder = session.recorder.get();
         }
-    } catch (const std::runtime_error& e) {
-        error = e.what();
-        return nullptr;
-    }
-#if VOLTRIM_HAVE_WEB
-    (void)settings;  // the page keeps its own
-    (void)status;
-    return platform::make_web_backend(machine, std::move(session));
-#else
-    try {
-        return open_window(machine, o, settings, std::move(session));
+        platform::WindowOptions window{o.fullscreen, o.scale, o.integer};
+        platform::KeptWindow keep = keep_window(settings, o, window);
+        return open(machine, window, std::move(session), std::move(keep));
     } catch (const platform::NoDisplay& e) {
         error = e.what();
         status = 1;  // the command line was good; the machine has no display
         return nullptr;
     } catch (const std::runtime_error& e) {
-        error = std::string("cannot open the window: ") + e.what();
+        error = e.what();
         return nullptr;
     }
-#endif
-#else
-    (void)machine;
-    (void)settings;
-    (void)recorder;
-    (void)status;
-    error = "this build has no window; run with --headless --script FILE";
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -207,9 +176,6 @@ int main(int argc, char** argv) {
     }
     // A session whose recording was lost fails, though the game itself ended well.
     if (recorder && !recorder->close() && status == 0) status = 1;
-#if VOLTRIM_HAVE_WEB
     backend.reset();
-    platform::end_page_run(status);
-#endif
-    return status;
+    return platform::end_program(status);
 }

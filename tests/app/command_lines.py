@@ -224,6 +224,10 @@ CASES = [
           (["solve", "level1.lvd", "--out"], "--out needs SCRIPT"),
           (["solve", "level1.lvd", "--fast"], "unknown option '--fast' for solve"),
       ]],
+    # An unplayable level is refused with its reason, said once; the name may leave out ".lvx".
+    case("solve a level without a start marker", ["solve", "nostart"], 2,
+         "voltrim-level: nostart.lvx cannot be played: no start marker: the player starts at the "
+         "top-left corner\n", {"nostart.lvx": b"a" * 639 + b"f"}, tool=True, check=searched_nothing),
     # voltrim-level never writes over the level it reads, by whatever name; nothing is written.
     *[case(f"voltrim-level {' '.join(args)} over its level by {how}", args, 2,
            f"voltrim-level: {out} would write over the level it reads\n",

@@ -25,7 +25,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/screen_image.h"
 #include "platform/pc/video.h"
-#include "platform/sdl/no_display.h"
+#include "platform/host/open_live_backend.h"
 #include "platform/sdl/scaler.h"
 #include "platform/host/viewport.h"
 
