@@ -23,7 +23,8 @@ namespace {
 const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
-    "       voltrim-level solve FILE [--out SCRIPT] [--max-frames N] [--max-memory MB] [--max-states N]\n"
+    "       voltrim-level solve FILE [--out SCRIPT [--run]] [--max-frames N] [--max-memory MB]\n"
+    "                                [--max-states N]\n"
     "                                [--polish N] [--exhaustive] [--no-fall] [--via-fall] [--enter-at X]\n"
     "                                [--explain OUT.png]\n"
     "       voltrim-level --help | --version\n"
@@ -34,7 +35,8 @@ const char usage[] =
     "        \"unplayable\" make the level one that solve refuses\n"
     "solve   searches the game's own frames for a way to the exit and says how many frames it\n"
     "        takes; with --out, writes the way as a headless script for voltrim --headless\n"
-    "        --script. First it works out where the player can get at best (the highest and\n"
+    "        --script, and with --run as well a run: the script with the level (and leveld.lvd,\n"
+    "        unless --no-fall) in it, that plays in any folder. First it works out where the player can get at best (the highest and\n"
     "        farthest jumps, the doors its keys may open): when no exit is within that, it\n"
     "        answers \"no way exists\" at once; --explain draws those cells into a picture.\n"
     "        The search keeps one state per pixel and tenth of a pixel per frame of speed, and\n"
@@ -171,6 +173,7 @@ int solve(const std::vector<std::string>& args) {
     if (args.empty()) return bad_usage("solve needs FILE");
     tools::SolveOptions options;
     std::string out, picture;
+    bool run = false;  // --run: the way as a run, its levels in it
     for (std::size_t i = 1; i < args.size(); ++i) {
         long n;
         bool has_value = i + 1 < args.size();
@@ -179,6 +182,8 @@ int solve(const std::vector<std::string>& args) {
             ++i;
         } else if (args[i] == "--out" && has_value) {
             out = args[++i];
+        } else if (args[i] == "--run") {
+            run = true;
         } else if (args[i] == "--explain" && has_value) {
             picture = args[++i];
         } else if (args[i] == "--max-memory" && has_value && number(args[i + 1].c_str(), n, 1, 1000000)) {
@@ -203,6 +208,7 @@ int solve(const std::vector<std::string>& args) {
             return bad_argument("solve", args, i);
         }
     }
+    if (run && out.empty()) return bad_usage("--run needs --out SCRIPT");
     std::optional<tools::ScriptRoute> route;
     if (!out.empty() && !(route = tools::route_for(args[0]))) {
         std::fprintf(stderr,
@@ -251,8 +257,14 @@ int solve(const std::vector<std::string>& args) {
                                               : "not proven the shortest: " + s.reason;
     std::printf("solved in %zu frames, %s (%s)\n", s.keys.size(), shortest.c_str(), searched().c_str());
     if (!out.empty()) {
+        std::optional<std::string> way = run ? tools::solution_run(s, *route, args[0], options.follow_fall)
+                                             : tools::solution_script(s, *route);
+        if (!way) {
+            std::fprintf(stderr, "voltrim-level: cannot read the levels for the run again\n");
+            return 2;
+        }
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
-        file << tools::solution_script(s, *route);
+        file << *way;
         if (!file.flush()) {
             std::fprintf(stderr, "voltrim-level: cannot write %s\n", out.c_str());
             return 2;
