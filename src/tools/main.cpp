@@ -23,7 +23,7 @@ namespace {
 const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
-    "       voltrim-level solve FILE [--out SCRIPT [--run]] [--max-frames N] [--max-memory MB]\n"
+    "       voltrim-level solve FILE [--out SCRIPT] [--run] [--max-frames N] [--max-memory MB]\n"
     "                                [--max-states N]\n"
     "                                [--polish N] [--exhaustive] [--no-fall] [--via-fall] [--enter-at X]\n"
     "                                [--explain OUT.png]\n"

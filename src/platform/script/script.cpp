@@ -289,12 +289,11 @@ std::string run_file_lines(const std::string& name, const std::string& letters) 
 std::optional<std::string> run_file_name_problem(std::string_view name) {
     const std::string_view extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
     if (extension != ".lvx" && extension != ".lvd") return "a level's name ends in .lvx or .lvd";
-    const std::string_view stem = name.substr(0, name.size() - 4);
-    if (stem.size() > 8) return "a level's name has at most 8 characters before its .lvx or .lvd";
     if (!plainname(std::string(name).c_str()) ||
         std::any_of(name.begin(), name.end(), [](char c) { return c <= ' ' || c > '~'; })) {
         return "a level's name is a plain name: no folder, no leading dot, printable characters";
     }
+    if (name.size() - 4 > 8) return "a level's name has at most 8 characters before its .lvx or .lvd";
     return std::nullopt;
 }
 
