@@ -47,17 +47,18 @@ std::string format_clean(const LevelCounts& counts);
 enum : uint8_t { KEY_LEFT = 1, KEY_RIGHT = 2, KEY_UP = 4, KEY_DOWN = 8 };
 
 struct Progress {
-    uint32_t frames = 0;        // frames deep of the state being followed
-    uint64_t states = 0;
+    uint64_t states = 0;        // frames stepped so far
     double seconds = 0;
-    double estimate = 0;        // frames of the best way in view (found, or hoped for)
+    uint32_t best_frames = 0;   // frames of the shortest way found so far (0: none yet)
     uint64_t bytes = 0;         // memory the search holds
+    uint64_t max_bytes = 0;     // ... and the most it may hold
 };
 
 struct SolveOptions {
     uint32_t max_frames = 3000;
     uint64_t max_memory = 240u << 20;  // bytes the search may hold; it stops there
     uint64_t max_states = 0;           // distinct states to search at most (0: as memory allows)
+    double max_seconds = 0;            // seconds to search at most (0: no bound)
     uint64_t polish_states = 150000;   // after the first way, states to look for a shorter one
     // Follow a fall out of the bottom into the fall-through level (leveld.lvd), as the game does.
     bool follow_fall = true;
@@ -66,8 +67,9 @@ struct SolveOptions {
     std::optional<float> enter_falling_at;
     // Count only an exit reached after a fall into the fall-through level.
     bool require_fall = false;
-    // Drop only exact duplicates and bound the frames still needed from below: the way found is
-    // the shortest within max_frames, if the search ends within its memory.
+    // Drop only exact duplicates, try every key combination and bound the frames still needed
+    // from below: the way found is the shortest within max_frames, if the search ends within
+    // its bounds.
     bool exhaustive = false;
     // Called a few times a second while searching (nullptr: not at all).
     std::function<void(const Progress&)> progress;
@@ -87,9 +89,11 @@ struct Solution {
     std::vector<uint8_t> flags_after;  // the key flags as each frame left them (the game clears some)
     bool shortest = false;      // no shorter way exists within max_frames
     std::string reason;         // why there is no way, or why a way is not proven the shortest
-    uint64_t states = 0;        // distinct states searched
+    uint64_t states = 0;        // distinct states searched (0: answered without a search)
     uint64_t peak_bytes = 0;    // the most memory the search held
     double seconds = 0;
+    // For not_found: what stopped the search ("memory", "states", "time"; empty: the frame limit).
+    std::string limit;
 };
 
 Solution solve_level(const std::string& level, const SolveOptions& options);
@@ -97,6 +101,20 @@ Solution solve_level(const std::string& level, const SolveOptions& options);
 // Sets up the game's globals as a game of this level starts them (or as a fall into it does);
 // false when the file cannot be read.
 bool start_level(const std::string& level, const SolveOptions& options);
+
+// The options of `voltrim-level solve` after FILE: the solve's options, and the files to write.
+struct SolveCommand {
+    SolveOptions options;
+    std::string out;      // --out: the way as a headless script
+    bool run = false;     // --run: written as a run, with its levels in it
+    std::string explain;  // --explain: a picture of the cells in reach
+};
+// The command line's options; on failure, the word it could not use (its index in args).
+struct SolveArgs {
+    std::optional<SolveCommand> command;
+    std::size_t bad = 0;
+};
+SolveArgs parse_solve_args(const std::vector<std::string>& args);
 
 // --- reach ---
 using ReachGrid = std::array<uint8_t, ROWS * COLS>;

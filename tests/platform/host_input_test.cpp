@@ -103,13 +103,51 @@ namespace {
 TEST(HostInput, AKeyGoesUpAsTheKeyItWentDownAs) {
     HostInput in({false, 500, 92});
     const auto five = *platform::key_by_name("5"), quote = *platform::key_by_name("'");
-    in.place_down("Quote", five, 0);
+    in.place_down("Quote", {five}, 0);
     in.place_up("Quote");
     in.place_up("Quote");  // no longer down: nothing
-    in.place_down("Quote", quote, 10);
+    in.place_down("Quote", {quote}, 10);
     in.release_all();
     in.place_up("Quote");  // the focus was lost meanwhile: nothing
     EXPECT_EQ(drain(in), "+5 -5 +' -'");
+}
+
+}  // namespace
+
+namespace {
+
+// The PC's Shift set for a sign goes back to what the host's keys hold once the sign's key is up:
+// on AZERTY Shift and the & key type 1, the US 1 with Shift up; the : key types :, the US ; with
+// Shift down.
+TEST(HostInput, TheShiftASignNeedsIsUndoneAsTheHostHoldsItNow) {
+    using Shift = platform::PcKeyPress::Shift;
+    HostInput in({true, 500, 92});
+    const auto lshift = *platform::key_by_name("lshift"), rshift = *platform::key_by_name("rshift");
+    const auto one = *platform::key_by_name("1"), semicolon = *platform::key_by_name(";");
+
+    in.place_down("ShiftRight", {rshift}, 0);
+    in.place_down("Digit1", {one, Shift::up}, 10);
+    in.place_up("Digit1");
+    EXPECT_EQ(drain(in), "+rshift -rshift +1 -1 +rshift");
+    in.repeats_until(5000);
+    EXPECT_EQ(drain(in), "") << "Shift put back does not repeat: it was not pressed again";
+
+    // Shift let go before the key: it stays up.
+    in.place_down("Digit1", {one, Shift::up}, 6000);
+    in.place_up("ShiftRight");
+    in.place_up("Digit1");
+    EXPECT_EQ(drain(in), "-rshift +1 -1");
+
+    // Shift pressed for a sign, and the host's own Shift pressed meanwhile: it stays down.
+    in.place_down("Period", {semicolon, Shift::down}, 7000);
+    in.place_down("ShiftLeft", {lshift}, 7010);
+    in.place_up("Period");
+    in.place_up("ShiftLeft");
+    EXPECT_EQ(drain(in), "+lshift +; +lshift -; -lshift");
+
+    in.place_down("Period", {semicolon, Shift::down}, 8000);
+    in.place_up("Period");
+    EXPECT_EQ(drain(in), "+lshift +; -; -lshift");
 }
 
 }  // namespace

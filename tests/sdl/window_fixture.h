@@ -35,8 +35,9 @@ protected:
     void log_bytes() { log_bytes(machine()); }
     static void log_bytes(platform::Machine& m);
 
+    // A key down or up; a key going down that types `text` has its SDL_TEXTINPUT behind it.
     static void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0,
-                    SDL_Keycode sym = SDLK_UNKNOWN);
+                    const char* text = nullptr);
     static void window_event(SDL_WindowEventID what);
     static void motion(int x, int y);
     static void button(Uint8 which, bool down, int x, int y);

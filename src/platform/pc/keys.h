@@ -39,11 +39,6 @@ struct TypedKey {
 };
 std::optional<TypedKey> key_for_char(char c);
 
-// The key of a US keyboard that types `c` without Shift, if there is one. A key of the player's
-// own layout that types `c` is handed to the game as that key, so that the game reads the letter,
-// digit or punctuation the key shows; a key that types no such character keeps its place.
-std::optional<KeyCode> key_typing(char32_t c);
-
 // The typematic repeat of a PC keyboard: the key pressed last repeats its make code `delay` ms
 // after its press and every `interval` ms after that while it is held; pressing another key moves
 // the repeat to that key; releasing it stops the repeat. New settings apply from the next press;

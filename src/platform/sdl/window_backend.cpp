@@ -64,6 +64,8 @@ public:
     WindowBackend(Machine& machine, const WindowOptions& options, LiveSession session)
         : LiveBackend(machine, std::move(session)),
           display_(DisplayOptions{options.fullscreen, options.scale, options.integer}) {
+        // What keys type comes as text events (on by default where no on-screen keyboard is).
+        SDL_StartTextInput();
         // The first picture costs the renderer's start-up; the run's clock starts after it.
         present_if_due();
         start_ = Clock::now();
@@ -180,7 +182,7 @@ private:
             pacing_.redraw();
             break;
         case SDL_KEYDOWN:
-            key_down(event.key, now);
+            key_down(event.key, typed_text(), now);
             break;
         case SDL_KEYUP:
             if (swallowed_.erase(event.key.keysym.scancode) == 0) {
@@ -202,7 +204,18 @@ private:
         }
     }
 
-    void key_down(const SDL_KeyboardEvent& key, uint64_t now) {
+    // What the key just taken typed: the text event SDL queues right behind a key that types.
+    static std::string typed_text() {
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) < 1 ||
+            next.type != SDL_TEXTINPUT) {
+            return {};
+        }
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        return next.text.text;
+    }
+
+    void key_down(const SDL_KeyboardEvent& key, const std::string& text, uint64_t now) {
         // The host's own repeat is not a PC keyboard's: HostInput repeats as a PC does.
         if (key.repeat) {
             return;
@@ -222,7 +235,7 @@ private:
             display_.toggle_fullscreen();
             return;
         }
-        if (auto pc = pc_key(key.keysym)) {
+        if (auto pc = pc_key_for(window_key_event(key.keysym, text))) {
             host().place_down(std::to_string(scancode), *pc, now);
         }
     }
