@@ -117,12 +117,7 @@ for row in "${ends_in[@]}"; do
 done
 
 if [ "$mode" = window ]; then
-  hogs=()
-  for _ in $(seq "$(nproc)"); do
-    ( while :; do :; done ) &
-    hogs+=($!)
-  done
-  trap 'kill "${hogs[@]}" 2>/dev/null' EXIT
+  busy_cores
   runs=()
   for row in "${ends_in[@]}"; do
     read -r name _ <<<"$row"
