@@ -1,4 +1,4 @@
-# `cmake --install`: the programs in bin/, the shipped data files in share/voltrim/ (the fonts are
+# `cmake --install`: the programs in bin/, the window's module in lib/voltrim/, the shipped data files in share/voltrim/ (the fonts are
 # compiled in), a desktop entry with the icon drawn from the player's sprite, the AppStream
 # metainfo, the manual page, the README, the copyright notice and the changelog. A test installs a
 # build of its own to a scratch prefix and plays from there.
@@ -12,6 +12,10 @@ endif()
 
 # Every program the install puts in bin/, built by one target (scripts/play.sh builds it).
 install(TARGETS voltrim voltrim-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(VOLTRIM_SDL)
+  # The window's module, where the program looks for it (src/CMakeLists.txt).
+  install(TARGETS voltrim-window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/voltrim)
+endif()
 add_custom_target(voltrim-programs)
 add_dependencies(voltrim-programs voltrim voltrim-level)
 

@@ -26,6 +26,7 @@ const char usage[] =
     "       voltrim-level solve FILE [--out SCRIPT] [--run] [--max-frames N] [--max-memory MB]\n"
     "                                [--max-states N] [--max-time S] [--polish N] [--exhaustive]\n"
     "                                [--no-fall] [--via-fall] [--enter-at X] [--explain OUT.png]\n"
+    "                                [--scale N]\n"
     "       voltrim-level --help | --version\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
@@ -38,7 +39,8 @@ const char usage[] =
     "        leveld.lvd the search used, unless --no-fall) in it, which plays in any folder.\n"
     "        First it works out where the player can get at best (the highest and farthest\n"
     "        jumps, the doors its keys may open): when no exit is within that, it\n"
-    "        answers \"no way exists\" at once; --explain draws those cells into a picture.\n"
+    "        answers \"no way exists\" at once; --explain draws those cells into a picture\n"
+    "        (of the fall-through level when the answer is about that one), --scale N times.\n"
     "        A first way comes from an archive of coarse cells (a few pixels, broad speeds), or\n"
     "        else from a search that keeps one state per pixel and tenth of a pixel per frame of\n"
     "        speed; finer archives and --polish N more states (default 150000) near the way look\n"
@@ -168,14 +170,6 @@ void show_progress(const tools::Progress& p) {
     std::fflush(stderr);
 }
 
-bool explain(const std::string& level, const std::string& png, const tools::SolveOptions& options) {
-    auto reach = tools::reach_level(level, options);
-    if (!reach) return false;
-    tools::RenderOptions render;
-    render.marked = &reach->here.cells;
-    return tools::render_level(level, png, render);
-}
-
 int solve(const std::vector<std::string>& args) {
     if (args.empty()) return bad_usage("solve needs FILE");
     tools::SolveArgs parsed = tools::parse_solve_args(args);
@@ -201,7 +195,8 @@ int solve(const std::vector<std::string>& args) {
     bool terminal = isatty(fileno(stderr));
     if (terminal) options.progress = show_progress;
     tools::Solution s = tools::solve_level(args[0], options);
-    if (!picture.empty() && s.outcome != tools::Outcome::unreadable && !explain(args[0], picture, options)) {
+    if (!picture.empty() && s.outcome != tools::Outcome::unreadable &&
+        !tools::explain_level(args[0], picture, options, parsed.command->scale)) {
         std::fprintf(stderr, "voltrim-level: cannot write %s\n", picture.c_str());
         return 2;
     }
@@ -268,6 +263,8 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     platform::pc().files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
+    // A level named without its extension, as the game's prompts take it.
+    if (!args.empty()) args[0] = tools::level_file(args[0]);
     if (command == "render") return render(args);
     if (command == "check") return check(args);
     if (command == "solve") return solve(args);

@@ -74,10 +74,9 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     Solution result;
     auto checked = check_level(level);
     if (!checked) return finish(result);
-    for (const Finding& f : checked->findings) {
-        if (!f.fatal) continue;
+    if (const Finding* f = refusal(*checked, options)) {
         result.outcome = Outcome::refused;
-        result.reason = format_finding(f);
+        result.reason = describe_finding(*f);
         return finish(result);
     }
     // What the player can reach at best: when that leaves out the exit, no search is needed.
@@ -92,7 +91,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     const State first = save(grids, grids.intern(&block[0][0]), 1, 0);
     Run run(options);
 
-    Estimate estimate(grids, options, reach->below ? &reach->below_grid : nullptr);
+    Estimate estimate(grids, options, reach->below ? &reach->below_grid : nullptr, reach->entries);
     Bound bound(grids, options);
     auto floor = [&](const State& s, uint16_t frames) { return frames + bound(s); };
     auto searched = [&](uint64_t states, uint64_t bytes) {

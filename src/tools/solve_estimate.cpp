@@ -7,12 +7,7 @@
 
 namespace tools::solver {
 
-bool solid(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOORC; }
-
 namespace {
-
-bool is_key(uint8_t t) { return t == KEYA || t == KEYB || t == KEYC; }
-bool is_switch(uint8_t t) { return t == SWITCHA || t == SWITCHB || t == SWITCHC; }
 
 // Cells to the nearest source, a source counting from its own number of cells (`from`, -1: not
 // a source), for a player who walks and falls through any cell that is not solid but rises only
@@ -23,12 +18,9 @@ std::vector<int> spread(const Grid& g, const std::vector<int>& from) {
         return (r < 0 || r >= ROWS || col < 0 || col >= COLS) ? uint8_t{EMPTY} : g[r * COLS + col];
     };
     auto open = [&](int r, int col) {
-        return r >= 0 && r < ROWS && col >= 0 && col < COLS && !solid(g[r * COLS + col]);
+        return r >= 0 && r < ROWS && col >= 0 && col < COLS && !issidewall(g[r * COLS + col]);
     };
-    auto stands = [&](int r, int col) {  // ground under the cell: a jump starts here
-        uint8_t below = at(r + 1, col);
-        return solid(below) || below == CRAWL;
-    };
+    auto stands = [&](int r, int col) { return isground(at(r + 1, col)); };  // a jump starts here
     auto launches = [&](int r, int col) { return at(r, col) == FIRE || at(r + 1, col) == FIRE; };
 
     std::vector<int> dist(ROWS * COLS, -1);
@@ -79,7 +71,7 @@ Grid taken(const Grid& g, int i) {
     uint8_t door = static_cast<uint8_t>(t + 1);  // a key's closed door, a switch's open door
     for (uint8_t& c : after) {
         if (c != door) continue;
-        c = is_key(t) ? uint8_t{EMPTY} : static_cast<uint8_t>(door - 8);
+        c = iskey(t) ? uint8_t{EMPTY} : static_cast<uint8_t>(door - 8);
     }
     after[i] = EMPTY;
     return after;
@@ -93,14 +85,13 @@ int middle_cell(const State& s) {
     return row * COLS + col;
 }
 
-Estimate::Estimate(const GridStore& grids, const SolveOptions& options, const Grid* below)
+Estimate::Estimate(const GridStore& grids, const SolveOptions& options, const Grid* below,
+                   const std::vector<int>& entries)
     : grids_(grids), fall_first_(options.require_fall) {
     if (!below) return;
     std::vector<int> d = spread_to(*below, [&](int i) { return (*below)[i] == EXIT; });
-    auto marker = std::find(below->begin(), below->end(), START);
-    for (int c = 0; c < COLS; ++c) {
-        bool entry = marker == below->end() || c == (marker - below->begin()) % COLS;
-        if (entry && d[c] >= 0 && (below_ < 0 || d[c] < below_)) below_ = d[c];
+    for (int e : entries) {
+        if (d[e] >= 0 && (below_ < 0 || d[e] < below_)) below_ = d[e];
     }
 }
 
@@ -128,14 +119,14 @@ const Estimate::Maps& Estimate::maps(uint32_t id) {
         if (g[i] == EXIT) from[i] = 0;
     }
     for (int i = 0; i < ROWS * COLS; ++i) {
-        if (!is_key(g[i]) && !is_switch(g[i])) continue;
+        if (!iskey(g[i]) && !isswitch(g[i])) continue;
         Grid after = taken(g, i);
         int on = spread_to(after, [&](int j) { return after[j] == EXIT; })[i];
         if (on >= 0) from[i] = on;
     }
     m.exit = spread(g, from);
-    m.key = spread_to(g, [&](int i) { return is_key(g[i]) || is_switch(g[i]); });
-    m.fall = spread_to(g, [&](int i) { return i >= (ROWS - 1) * COLS && !solid(g[i]); });
+    m.key = spread_to(g, [&](int i) { return iskey(g[i]) || isswitch(g[i]); });
+    m.fall = spread_to(g, [&](int i) { return i >= (ROWS - 1) * COLS && !issidewall(g[i]); });
     return cache_.emplace(id, std::move(m)).first->second;
 }
 

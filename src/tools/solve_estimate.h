@@ -10,9 +10,6 @@
 
 namespace tools::solver {
 
-// Closed doors and walls: the player's middle never passes them.
-bool solid(uint8_t t);
-
 // A rough number of frames from a state to an exit: the way through the cells that are not
 // solid, reckoned at eight frames a cell: a little more than a full-speed walk takes, which
 // makes the search press on along the way rather than widen around it. Where a closed door bars
@@ -21,8 +18,9 @@ bool solid(uint8_t t);
 // the way to a fall, the way down. Only the order of the search depends on it.
 class Estimate {
 public:
-    // below: the fall-through level as a fall enters it, when a fall can lead there.
-    Estimate(const GridStore& grids, const SolveOptions& options, const Grid* below);
+    // below: the fall-through level, when a fall can lead there, and its cells where falls come in.
+    Estimate(const GridStore& grids, const SolveOptions& options, const Grid* below,
+             const std::vector<int>& entries);
     int operator()(const State& s);
 
 private:

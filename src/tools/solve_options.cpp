@@ -28,6 +28,8 @@ SolveArgs parse_solve_args(const std::vector<std::string>& args) {
             c.out = value;
         } else if (word == "--explain" && has_value) {
             c.explain = value;
+        } else if (word == "--scale" && has_value && number(value, n, 1, 16)) {
+            c.scale = static_cast<int>(n);
         } else if (word == "--max-memory" && has_value && number(value, n, 1, 1000000)) {
             c.options.max_memory = static_cast<uint64_t>(n) << 20;
         } else if (word == "--max-states" && has_value && number(value, n, 1, 1000000000)) {

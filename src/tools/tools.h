@@ -18,6 +18,7 @@ struct RenderOptions {
     bool editor = false;  // editor style: every cell painted, editor colours, no player
     int scale = 1;
     const std::array<bool, ROWS * COLS>* marked = nullptr;  // cells to mark on the picture
+    const std::array<uint8_t, ROWS * COLS>* grid = nullptr;  // these blocks, without the player
 };
 // Draws the level as the game (or the editor) shows it and writes a PNG; false on failure.
 bool render_level(const std::string& level, const std::string& png, const RenderOptions& options);
@@ -38,9 +39,13 @@ struct CheckResult {
 };
 // Reads a level as the game does and lists what is wrong with it; nullopt when it cannot be read.
 std::optional<CheckResult> check_level(const std::string& level);
-std::string format_finding(const Finding& f);
+std::string format_finding(const Finding& f);  // "unplayable: " first for a fatal one
+std::string describe_finding(const Finding& f);  // where and what, without that
 // The line for a level without findings: "clean: 1 start, 1 exit, 2 keys, 3 doors".
 std::string format_clean(const LevelCounts& counts);
+
+// A level named as the game's prompts take it: NAME stands for NAME.lvx when only that exists.
+std::string level_file(const std::string& name);
 
 // --- solve ---
 // The keys held in one game frame.
@@ -98,6 +103,10 @@ struct Solution {
 
 Solution solve_level(const std::string& level, const SolveOptions& options);
 
+// The finding that makes the level one the solver refuses, if any; nullptr when it can be played
+// as `options` start it (a level entered by a fall needs no start marker).
+const Finding* refusal(const CheckResult& checked, const SolveOptions& options);
+
 // Sets up the game's globals as a game of this level starts them (or as a fall into it does);
 // false when the file cannot be read.
 bool start_level(const std::string& level, const SolveOptions& options);
@@ -108,6 +117,7 @@ struct SolveCommand {
     std::string out;      // --out: the way as a headless script
     bool run = false;     // --run: written as a run, with its levels in it
     std::string explain;  // --explain: a picture of the cells in reach
+    int scale = 1;        // --scale: of that picture
 };
 // The command line's options; on failure, the word it could not use (its index in args).
 struct SolveArgs {
@@ -129,21 +139,23 @@ struct ReachMap {
     bool everywhere = false;  // a teleporter can be touched: falls too fast to be caught count
     bool charged = false;     // fire's charge may be carried on
 };
-// From the cells `starts` (row * COLS + col) of the grid; `charged`: the player may carry fire's
-// charge already; `forced_open`: letters (bit 0 A ...) whose closed doors count as gone.
-ReachMap reach_grid(const ReachGrid& grid, const std::vector<int>& starts, bool charged,
-                    unsigned forced_open = 0);
+// The cell (row * COLS + col) of the player's middle pixel at x, y, kept within the grid.
+int middle_cell(float x, float y);
 
 // The level as the game starts it, and the fall-through level when a fall leads there.
 struct LevelReach {
     ReachGrid grid{}, below_grid{};
     ReachMap here;
     std::optional<ReachMap> below;  // the fall-through level, when the player can fall into it
+    std::vector<int> entries;       // its cells (row * COLS + col) where falls come in
     bool exit = false;              // an exit that counts can be touched
     std::string reason;             // why not, when not
 };
 // nullopt when the file cannot be read.
 std::optional<LevelReach> reach_level(const std::string& level, const SolveOptions& options);
+// A picture of where the player can get: the level, or the fall-through level when the answer
+// is about that one, with the cells its middle can reach tinted; false when it cannot be drawn.
+bool explain_level(const std::string& level, const std::string& png, const SolveOptions& options, int scale);
 
 // How the written script reaches the level from the main menu.
 struct ScriptRoute {

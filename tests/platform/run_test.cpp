@@ -224,10 +224,8 @@ TEST_F(RunFolders, ARecordedRunCarriesTheLevelsAsTheSessionFirstUsedThem) {
         recorder.use("leveld.lvd", files);  // the shipped one: the same wherever the run plays
         recorder.use("level1.lvd", files);
         recorder.use("missing.lvx", files);
-        Input tap;
-        tap.kind = Input::Kind::press;
-        tap.key = platform::KeyCode{0x39, false};
-        recorder.record(40, tap);
+        recorder.record(40, platform::PcInput::key_input(platform::PcInput::Kind::press,
+                                                          platform::KeyCode{0x39, false}));
         recorder.finish(100);
         EXPECT_TRUE(recorder.close());
     }

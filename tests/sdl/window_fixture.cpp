@@ -37,7 +37,7 @@ platform::Backend& WindowTest::open(const platform::WindowOptions& options,
 }
 
 platform::LiveSession WindowTest::recording(const char* path,
-                                            platform::script::RepeatSettings repeat) {
+                                            platform::RepeatSettings repeat) {
     platform::LiveSession session;
     session.repeat = repeat;
     session.recorder = std::make_unique<platform::script::Recorder>(path);

@@ -29,7 +29,7 @@ protected:
                             platform::LiveSession session = {});
     // A session that records into `path`, with the keyboard's repeat as given.
     static platform::LiveSession recording(const char* path,
-                                           platform::script::RepeatSettings repeat = {});
+                                           platform::RepeatSettings repeat = {});
     platform::Backend& backend() { return *backend_; }
     // From now on the bytes sent to vector 9 are logged instead of reaching the BIOS.
     void log_bytes() { log_bytes(machine()); }

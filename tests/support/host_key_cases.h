@@ -125,7 +125,7 @@ inline bool is_key_name(const char* key) {
 // The row's key down and up through HostInput as `event` says, checked against the row. The
 // host's left Shift goes down before it when the row holds Shift.
 inline void expect_played(const HostKeyCase& c, const platform::HostKeyEvent& event) {
-    using platform::script::Input;
+    using Input = platform::PcInput;
     platform::HostInput input({false, 500, 92});
     platform::MachineScope scope;
     // The queue to the machine's keyboard; its keys as the row writes them.

@@ -390,6 +390,44 @@ TEST_F(ToolsTest, NoFrameMovesFurtherThanTheBoundAllows) {
     EXPECT_GT(highest_rise, 9.0) << "the fixtures no longer reach a landing snap";
 }
 
+// The width and height stored in a PNG's header.
+std::pair<int, int> png_size(const std::string& bytes) {
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    if (bytes.size() < 24) return {0, 0};
+    return {be32(16), be32(20)};
+}
+
+// Entered by a fall (--enter-at), a level needs no start marker, and its name may leave out the
+// extension as the game's prompts do; played from its start, it is refused once for the marker.
+TEST_F(ToolsTest, LevelEnteredByAFallNeedsNoStartMarker) {
+    Rows below = walk;
+    below[18] = "aaaaaaaaaaaaaaafa";
+    write_level("below.lvx", below);
+    EXPECT_EQ(tools::level_file("below"), "below.lvx");
+    EXPECT_EQ(tools::level_file("missing"), "missing");
+    tools::SolveOptions options;
+    options.enter_falling_at = 100;
+    EXPECT_EQ(tools::solve_level(tools::level_file("below"), options).outcome, tools::Outcome::found);
+    tools::Solution refused = tools::solve_level("below.lvx", {});
+    EXPECT_EQ(refused.outcome, tools::Outcome::refused);
+    EXPECT_EQ(refused.reason, "no start marker: the player starts at the top-left corner");
+}
+
+// The map holds the cells the middle can reach, not the walls beside them; the picture of it
+// comes in the size asked for, of the fall-through level when the exit is there.
+TEST_F(ToolsTest, ReachMapLeavesOutTheWallsBesideIt) {
+    write_level("walk.lvx", walk);
+    auto reach = tools::reach_level("walk.lvx", {});
+    ASSERT_TRUE(reach);
+    EXPECT_TRUE(reach->here.cells[18 * COLS + 10]);
+    EXPECT_FALSE(reach->here.cells[19 * COLS + 10]);
+    EXPECT_TRUE(tools::explain_level("walk.lvx", "walk.png", {}, 2));
+    EXPECT_EQ(png_size(vtest::read_file("walk.png")), std::make_pair(640, 400));
+}
+
 TEST(ToolsRoute, OnlyNamesTheMenuCanOpen) {
     EXPECT_TRUE(tools::route_for("data/level9.lvd"));
     EXPECT_EQ(tools::route_for("castle.lvx")->external, "castle");
@@ -467,16 +505,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolsTest, CheckerCannotReadAMissingFile) { EXPECT_FALSE(tools::check_level("missing.lvx")); }
-
-// The width and height stored in a PNG's header.
-std::pair<int, int> png_size(const std::string& bytes) {
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-    };
-    if (bytes.size() < 24) return {0, 0};
-    return {be32(16), be32(20)};
-}
 
 TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
     write_level("walk.lvx", walk);

@@ -4,13 +4,13 @@
 
 namespace platform {
 
-using script::Input;
+using Input = PcInput;
 
 namespace {
 constexpr KeyCode lshift{0x2A, false}, rshift{0x36, false};
 }  // namespace
 
-HostInput::HostInput(const script::RepeatSettings& repeat) {
+HostInput::HostInput(const RepeatSettings& repeat) {
     typematic_.configure(repeat.on, repeat.delay, repeat.interval);
 }
 

@@ -13,14 +13,13 @@
 
 #include "platform/host/host_keys.h"
 #include "platform/pc/keys.h"
-#include "platform/script/input.h"
-#include "platform/script/script_player.h"
+#include "platform/pc/pc_input.h"
 
 namespace platform {
 
 class HostInput {
 public:
-    explicit HostInput(const script::RepeatSettings& repeat);
+    explicit HostInput(const RepeatSettings& repeat);
 
     // A key goes down at `now_ms`. A key already down sends one more make code, as the
     // keyboard's repeat does; the repeat itself stays where it is.
@@ -44,7 +43,7 @@ public:
     void repeats_until(uint64_t now_ms);
     std::optional<uint64_t> next_repeat() const { return typematic_.next_repeat(); }
 
-    std::deque<script::Input>& queue() { return queue_; }
+    std::deque<PcInput>& queue() { return queue_; }
 
 private:
     Typematic typematic_;
@@ -63,7 +62,7 @@ private:
     std::map<std::string, PlaceDown> places_;  // the host's keys down, by place
     uint16_t buttons_ = 0;
     std::optional<std::pair<int, int>> pointer_;  // where the last move went
-    std::deque<script::Input> queue_;
+    std::deque<PcInput> queue_;
 };
 
 }  // namespace platform

@@ -39,6 +39,12 @@ struct TypedKey {
 };
 std::optional<TypedKey> key_for_char(char c);
 
+// The keyboard's repeat as --repeat and a script's `repeat` line set it.
+struct RepeatSettings {
+    bool on = true;
+    uint32_t delay = 500, interval = 92;  // a PC keyboard's power-on setting
+};
+
 // The typematic repeat of a PC keyboard: the key pressed last repeats its make code `delay` ms
 // after its press and every `interval` ms after that while it is held; pressing another key moves
 // the repeat to that key; releasing it stops the repeat. New settings apply from the next press;

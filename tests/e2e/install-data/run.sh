@@ -6,9 +6,10 @@
 # leaves one; only what the prefix changes is compiled again); without it, a build of its own.
 #
 # Checks that the files land in the usual places, that a game started in an empty directory plays
-# the shipped level from the installed data directory, that a level file in the current directory
-# wins over it, that the editor saves into the current directory, and that voltrim-level finds the
-# installed files too.
+# the shipped level from the installed data directory (also in the window, where the build has
+# one, through the installed window module), that a level file in the current directory wins over
+# it, that the editor saves into the current directory, and that voltrim-level finds the installed
+# files too.
 set -euo pipefail
 src=$1 work=$2 sdl=${3:-OFF} build=${4:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -68,6 +69,14 @@ mkdir "$work/editor"
 check "the editor" run "$work/editor" edit.txt
 check "saves into the current directory" test -f "$work/editor/mine.lvx"
 check "and nowhere else" test ! -e "$data/mine.lvx"
+
+if [ "$sdl" = 1 ] || [ "$sdl" = ON ]; then
+  mkdir "$work/window"
+  check "the window's module is installed" test -n "$(find "$prefix" -name voltrim-window.so)"
+  check "a game in the window from the install" \
+    bash -c "cd '$work/window' && SDL_VIDEODRIVER=offscreen timeout 60 '$prefix/bin/voltrim' --script '$here/play.txt' >.out 2>&1"
+  check "plays the installed level 1 there" test "$(state_grid "$work/window/game.json")" = "$(grid_of "$data/level1.lvd")"
+fi
 
 mkdir "$work/tools"
 check "voltrim-level checks the installed level" \
