@@ -22,6 +22,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/printable_name.h"
 #include "platform/script/recorder.h"
+#include "platform/script/run_folder.h"
 #include "platform/script/script.h"
 
 namespace {
@@ -62,12 +63,13 @@ platform::KeptWindow keep_window(const std::optional<std::filesystem::path>& set
     return keep;
 }
 
-// `recorder`: the recording the backend writes, if any; `status`: the exit status of a failure;
-// `settings`: the window's settings file, when the run keeps them.
-std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
-                                                 const std::optional<std::filesystem::path>& settings,
-                                                 platform::script::Recorder*& recorder,
-                                                 std::string& error, int& status) {
+// `recorder`: the recording the backend writes, if any; `run_folder`: the folder a run plays in;
+// `settings`: the window's settings file, when the run keeps them; `status`: the exit status of a
+// failure.
+std::unique_ptr<platform::Backend> make_backend(
+    platform::Machine& machine, const Options& o, platform::script::Recorder*& recorder,
+    std::optional<platform::script::RunFolder>& run_folder,
+    const std::optional<std::filesystem::path>& settings, std::string& error, int& status) {
     platform::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
     if (!o.script.empty()) {
@@ -77,22 +79,40 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
             return nullptr;
         }
         script = std::get<Script>(std::move(loaded));
+        if (!script->files.empty()) {
+            try {
+                run_folder.emplace(script->files);
+            } catch (const std::runtime_error& e) {
+                error = e.what();
+                return nullptr;
+            }
+            machine.files.set_folder(run_folder->path());
+        }
     }
     if (o.headless) {
         return std::make_unique<platform::headless::HeadlessBackend>(
             machine, script ? std::move(*script) : Script{}, repeat, o.time_limit);
     }
+    using Form = platform::script::Recorder::Form;
+    const bool run = !o.record_run.empty();
+    const std::string& record = run ? o.record_run : o.record;
     try {
         const platform::OpenLiveBackend open = platform::find_live_backend();
-        if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
-            error = "--record " + platform::printable_name(o.record) +
+        if (!o.script.empty() && !record.empty() && same_file(o.script, record)) {
+            error = (run ? "--record-run " : "--record ") + platform::printable_name(record) +
                     " would write over the script it plays";
             return nullptr;
         }
         platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};
-        if (!o.record.empty()) {
-            session.recorder = std::make_unique<platform::script::Recorder>(o.record);
+        if (!record.empty()) {
+            session.recorder = std::make_unique<platform::script::Recorder>(
+                record, run ? Form::run : Form::script);
             recorder = session.recorder.get();
+        }
+        if (run) {
+            machine.files.on_use([&files = machine.files, recorder](const std::string& name) {
+                recorder->use(name, files);
+            });
         }
         platform::WindowOptions window{o.fullscreen, o.scale, o.integer};
         platform::KeptWindow keep = keep_window(settings, o, window);
@@ -137,7 +157,7 @@ int main(int argc, char** argv) {
     if (folder) {
         // The run starts in the player's folder: the editor's levels, the external levels and the
         // screenshots are there. The files named on the command line stay where they were named.
-        for (std::string* name : {&options.script, &options.record}) {
+        for (std::string* name : {&options.script, &options.record, &options.record_run}) {
             if (!name->empty()) *name = std::filesystem::absolute(*name).string();
         }
         if (auto problem = enter_folder(*folder)) {
@@ -163,8 +183,10 @@ int main(int argc, char** argv) {
     std::string error;
     int failure = usage_error;
     platform::script::Recorder* recorder = nullptr;
+    // Made before the backend and removed after it, when the run is over.
+    std::optional<platform::script::RunFolder> run_folder;
     std::unique_ptr<platform::Backend> backend =
-        make_backend(machine, options, settings, recorder, error, failure);
+        make_backend(machine, options, recorder, run_folder, settings, error, failure);
     if (!backend) return fail(error, failure);
     machine.attach(*backend);
 
@@ -177,5 +199,6 @@ int main(int argc, char** argv) {
     // A session whose recording was lost fails, though the game itself ended well.
     if (recorder && !recorder->close() && status == 0) status = 1;
     backend.reset();
+    run_folder.reset();  // the page's end comes before any destructor would run
     return platform::end_program(status);
 }

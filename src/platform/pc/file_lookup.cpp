@@ -58,6 +58,20 @@ std::optional<std::string> find_any_case(const fs::path& path) {
     return std::nullopt;
 }
 
+std::string FileSystem::in_folder(const std::string& name) const {
+    if (folder_.empty() || !fs::path(name).is_relative()) {
+        return name;
+    }
+    return (fs::path(folder_) / name).string();
+}
+
+std::optional<std::string> FileSystem::find_in_folder(const std::string& name) const {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    return find_any_case(in_folder(name));
+}
+
 std::optional<std::string> FileSystem::find_shipped(const std::string& name) const {
     if (fs::path(name).is_relative()) {
         for (const std::string& dir : data_dirs_) {
@@ -75,19 +89,21 @@ std::optional<std::string> FileSystem::find_for_reading(const std::string& name)
     }
     if (user_folder_) {
         if (auto shipped = find_shipped(name)) {
-            if (!is_regular(name)) {
+            const std::string own = in_folder(name);
+            if (!is_regular(own)) {
                 return shipped;
             }
             if (told_.insert(name).second) {
                 std::error_code ec;
+                const fs::path folder = fs::absolute(folder_.empty() ? fs::path(".") : fs::path(folder_), ec);
                 std::fprintf(stderr, "voltrim: using %s from %s, not the shipped one\n",
                              printable_name(name).c_str(),
-                             printable_name(fs::current_path(ec).string()).c_str());
+                             printable_name(folder.lexically_normal().string()).c_str());
             }
-            return name;
+            return own;
         }
     }
-    if (auto found = find_any_case(name)) {
+    if (auto found = find_in_folder(name)) {
         return found;
     }
     return find_shipped(name);

@@ -199,7 +199,8 @@ std::optional<fs::path> follow_links(fs::path path) {
 }  // namespace
 
 TextWriter::TextWriter(const char* name) {
-    fs::path target = name;
+    pc().files.use(name);
+    fs::path target = pc().files.in_folder(name);
     if (target.empty() || target.filename().empty()) {
         return;
     }
