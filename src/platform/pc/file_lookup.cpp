@@ -95,10 +95,10 @@ std::optional<std::string> FileSystem::find_for_reading(const std::string& name)
             }
             if (told_.insert(name).second) {
                 std::error_code ec;
-                const fs::path folder = fs::absolute(folder_.empty() ? fs::path(".") : fs::path(folder_), ec);
+                const fs::path folder = folder_.empty() ? fs::current_path(ec)
+                                                        : fs::absolute(folder_, ec).lexically_normal();
                 std::fprintf(stderr, "voltrim: using %s from %s, not the shipped one\n",
-                             printable_name(name).c_str(),
-                             printable_name(folder.lexically_normal().string()).c_str());
+                             printable_name(name).c_str(), printable_name(folder.string()).c_str());
             }
             return own;
         }
