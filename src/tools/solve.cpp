@@ -84,7 +84,8 @@ Line line_for(int job) {
 }
 
 // Frames the first archive steps before the search of footings has a go, the frames each finer
-// archive steps, and the states the search of footings gets to shorten a way found. Budgets of states, not of time, so that one process gives the same way run after run.
+// archive steps, and the states the search of footings gets to shorten a way found: budgets of
+// states, not of time, so that one process gives the same way run after run.
 constexpr uint64_t first_archive_steps = 1000000;
 constexpr uint64_t finer_steps = 400000;
 constexpr uint64_t shorter_states = 250000;
