@@ -30,12 +30,12 @@ private:
 }  // namespace
 
 platform::Image level_picture(const char* level, const PictureOptions& options) {
+    // A PC of its own, which finds the level where the one in use does (and tells nobody).
+    const platform::FileSystem& files = platform::pc().files;
+    platform::MachineScope scope;
+    scope.machine().files.find_as(files);
     if (level && !platform::TextReader(level).is_open()) return {};
     const KeepGame keep;
-    // A PC of its own, which finds the level where the one in use does.
-    const std::vector<std::string> data_dirs = platform::pc().files.data_dirs();
-    platform::MachineScope scope;
-    scope.machine().files.set_data_dirs(data_dirs);
     initgraph();
     gamepal();
     std::memset(block, 0, sizeof block);

@@ -18,6 +18,8 @@ import sys
 voltrim, level_tool, data, work, have_window = sys.argv[1:6]
 env = dict(os.environ)
 env.setdefault("SDL_VIDEODRIVER", "offscreen")
+# Where the runs make their private folders: each case's must be gone when it ends.
+env["TMPDIR"] = os.path.join(work, "tmp")
 
 HINT = "Try 'voltrim --help'.\n"
 TOOL_HINT = "Try 'voltrim-level --help'.\n"
@@ -27,11 +29,14 @@ def lost_recording(name, reason):
     return f"voltrim: cannot write the recording {name} ({reason}); it stops at its last whole line\n"
 
 
-def case(name, args, status, stderr, files=None, tool=False, window=False, check=None, fsize=None):
+def case(name, args, status, stderr, files=None, tool=False, window=False, check=None, fsize=None,
+         env=None, within=60):
     """files: name -> bytes, or ("dir",), ("fifo",), ("symlink", target), ("link", target), or
-    ("sparse", size). check(folder, stdout) returns what is wrong, or nothing."""
+    ("sparse", size). check(folder, stdout) returns what is wrong, or nothing. env: variables to
+    set ("{folder}" is the case's folder) or, with None, to unset. within: the seconds the run may
+    take."""
     return dict(name=name, args=args, status=status, stderr=stderr, files=files or {}, tool=tool,
-                window=window, check=check, fsize=fsize)
+                window=window, check=check, fsize=fsize, env=env or {}, within=within)
 
 
 def read(folder, name):
@@ -90,6 +95,21 @@ def searched_nothing(folder, out):
 
 
 WAIT = b"wait 100\n"
+# A level in a run's form: a floor under a start marker and an exit, in five lines of 128 letters.
+LEVEL = (b"a" * 128 + b"\n") * 4 + b"a" * 32 * 2 + b"aaeaaaaaaaaaaaaaaaaaaaaaaaafaaaa" + b"b" * 32 + b"\n"
+LEVEL1 = open(os.path.join(data, "level1.lvd"), "rb").read()
+ESCAPES = "\x1b]0;pwned\x07\x1b[2Jx.lvx"  # sets the terminal's title and clears it
+ESCAPED = "\\x1B]0;pwned\\x07\\x1B[2Jx.lvx"
+KEPT = b"width 700\nheight 600\n"
+
+
+def settings(width, height, fullscreen, integer):
+    return (b"# Voltrim's window as it was when the game last ended. Options on the command line\n"
+            b"# win for their run; voltrim --no-config neither reads nor writes this file.\n"
+            b"width %d\nheight %d\nfullscreen %s\ninteger %s\n" % (width, height, fullscreen.encode(),
+                                                                integer.encode()))
+
+
 MICE = b"".join(b"mouse %d 5\nwait 1\n" % i for i in range(300))
 
 CASES = [
@@ -137,6 +157,43 @@ CASES = [
     case("byte order mark", ["--headless", "--script", "s.txt"], 0, "",
          {"s.txt": b"\xef\xbb\xbfwait 500\ntext t.txt\n"}, check=shows_title("t.txt")),
 
+    # A run's levels are checked with the rest of it: a plain level name, the game's 640 letters,
+    # all of them before the first command. Nothing runs, nothing is made.
+    *[case(f"run with {what}", ["--headless", "--script", "r.txt"], 2, f"voltrim: r.txt:{message}\n",
+           {"r.txt": text})
+      for what, text, message in [
+          ("a path in a name", b"file ../castle.lvx\n" + LEVEL + b"tap space\n",
+           "1: a level's name is a plain name: no folder, no leading dot, printable characters: "
+           "'../castle.lvx'"),
+          ("a short level", b"# castle\nfile castle.lvx\n" + LEVEL[:129 * 4] + b"a" * 100 + b"\n",
+           "7: the level castle.lvx: 100 letters on a line, not 128 (five lines of four rows)"),
+          ("a level cut off", b"file castle.lvx\n" + LEVEL[:129 * 2],
+           "1: the level castle.lvx ends after 2 of its 5 lines of letters"),
+          ("a file line after input", b"tap space\nwait 10\nfile castle.lvx\n" + LEVEL,
+           "3: a file comes before the script's first command"),
+      ]],
+    # A run plays where it is started, and leaves nothing there but its dumps.
+    case("run played in an empty folder", ["--headless", "--script", "r.txt"], 0, "",
+         {"r.txt": b"file castle.lvx\n" + LEVEL + b"tap space\nwait 100\ntap 3\ntap enter\n"
+                   b"type castle\ntap enter\nwait 60\nstate s.json\n"},
+         check=lambda folder, out: None if b'"levelnumber":9,' in read(folder, "s.json")
+         and b'"grid":["' + LEVEL[:32] + b'"' in read(folder, "s.json")
+         and not os.path.exists(os.path.join(folder, "castle.lvx")) else cut(read(folder, "s.json"))),
+    case("run recorded headless", ["--headless", "--script", "s.txt", "--record-run", "r.txt"], 2,
+         "voltrim: --record-run records a session in the window; it cannot run headless\n" + HINT,
+         {"s.txt": WAIT}),
+    case("two recordings at once", ["--script", "s.txt", "--record", "a.txt", "--record-run", "b.txt"],
+         2, "voltrim: --record and --record-run: one recording at a time\n" + HINT, {"s.txt": WAIT}),
+    case("run recorded over the script", ["--script", "s.txt", "--record-run", "./s.txt"], 2,
+         "voltrim: --record-run ./s.txt would write over the script it plays\n", {"s.txt": WAIT},
+         window=True, check=unchanged("s.txt", WAIT)),
+    case("run recorded in the window", ["--script", "s.txt", "--record-run", "r.txt"], 0, "",
+         {"s.txt": b"tap space\nwait 100\ntap 3\ntap enter\ntype castle\ntap enter\nwait 60\n",
+          "castle.lvx": LEVEL}, window=True,
+         check=lambda folder, out: None if read(folder, "r.txt").startswith(
+             b"# a run recorded in the window: its levels, then its input\nfile castle.lvx\n" + LEVEL)
+         else cut(read(folder, "r.txt"))),
+
     # --time-limit ends a run on the program's clock, after what is due by then.
     case("time limit of a run that would last weeks",
          ["--headless", "--script", "s.txt", "--time-limit", "500"], 3,
@@ -148,8 +205,43 @@ CASES = [
          ["--script", "s.txt", "--record", "rec.txt", "--time-limit", "300"], 3,
          "voltrim: the run reached its time limit of 300 ms\n", {"s.txt": b"wait 5000\n"}, window=True,
          check=holds("rec.txt", b"# recorded in the window\nrepeat off\nwait 300\n")),
+    # A script played in the window that ends where the program waits for a key ends there as it
+    # does headless (status 0), at the game's pace: at the script's end or at the time limit.
+    *[case(f"window script ending at {where}", ["--script", "s.txt", *limit], 0, "",
+           {"s.txt": script}, window=True, within=within)
+      for where, script, limit, within in [
+          ("the menu's key read", b"wait 100\ntap space\nwait 100\n", [], 3),
+          ("the menu, after the time limit", b"wait 500\ntap space\nwait 3000\n",
+           ["--time-limit", "1000"], 2.5),
+          ("the password prompt", b"wait 300\ntap space\nwait 300\ntap 2\ntap enter\nwait 300\n", [], 4),
+          ("the closing line", b"wait 300\ntap space\nwait 300\ntap esc\ntap enter\nwait 100\n"
+           b"tap y\nwait 300\n", [], 4),
+      ]],
+    # With a person, the limit is the time that passed, whatever the program waits for.
+    case("time limit in the window with nothing typed", ["--time-limit", "1000"], 3,
+         "voltrim: the run reached its time limit of 1000 ms\n", window=True, within=3),
+    # A person's window keeps its settings (options win, and are kept); --no-config and a script
+    # keep nothing.
+    *[case(f"window settings {how}", ["--dir", "home", *args, "--time-limit", "300"], 3,
+           "voltrim: the run reached its time limit of 300 ms\n",
+           {"config": ("dir",), "config/voltrim": ("dir",), "config/voltrim/settings": KEPT}, window=True,
+           env={"XDG_CONFIG_HOME": "{folder}/config"}, check=holds("config/voltrim/settings", after))
+      for how, args, after in [
+          ("read and kept", [], settings(700, 600, "no", "no")),
+          ("overridden by options", ["--scale", "2", "--integer"], settings(640, 480, "no", "yes")),
+          ("left alone with --no-config", ["--no-config"], KEPT),
+      ]],
+    case("a script in the window keeps no settings", ["--dir", "home", "--script", "s.txt"], 0, "",
+         {"s.txt": WAIT}, window=True, env={"XDG_CONFIG_HOME": "{folder}/config"}, check=missing("config")),
     case("time limit of nothing", ["--headless", "--script", "s.txt", "--time-limit", "0"], 2,
          "voltrim: --time-limit: bad time limit in ms '0' (1 to 4294967295)\n" + HINT, {"s.txt": WAIT}),
+
+    # Without a display the window says so at once, rather than running unseen.
+    case("no display", [], 1,
+         "voltrim: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run "
+         "--headless --script FILE without one\n", window=True, within=1,
+         env={"DISPLAY": None, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": None,
+              "XDG_RUNTIME_DIR": "{folder}", "XDG_DATA_HOME": "{folder}/data"}),
 
     # The window is not blamed for a recording that cannot be made.
     case("recording into a missing folder", ["--record", "/nonexistent/x"], 2,
@@ -171,12 +263,33 @@ CASES = [
           (["solve"], "solve needs FILE"),
           (["solve", "level1.lvd", "--max-frames", "many"], "--max-frames: bad N 'many'"),
           (["solve", "level1.lvd", "--out"], "--out needs SCRIPT"),
+          (["solve", "level1.lvd", "--run"], "--run needs --out SCRIPT"),
           (["solve", "level1.lvd", "--fast"], "unknown option '--fast' for solve"),
       ]],
     # An unplayable level is refused with its reason, said once; the name may leave out ".lvx".
     case("solve a level without a start marker", ["solve", "nostart"], 2,
          "voltrim-level: nostart.lvx cannot be played: no start marker: the player starts at the "
          "top-left corner\n", {"nostart.lvx": b"a" * 639 + b"f"}, tool=True, check=searched_nothing),
+    # voltrim-level never writes over the level it reads, by whatever name; nothing is written.
+    *[case(f"voltrim-level {' '.join(args)} over its level by {how}", args, 2,
+           f"voltrim-level: {out} would write over the level it reads\n",
+           {"castle.lvx": LEVEL1, **extra}, tool=True, check=unchanged("castle.lvx", LEVEL1))
+      for how, out, extra in [("its name", "castle.lvx", {}), ("another path", "./castle.lvx", {}),
+                              ("a symbolic link", "link.lvx", {"link.lvx": ("symlink", "castle.lvx")}),
+                              ("a hard link", "hard.lvx", {"hard.lvx": ("link", "castle.lvx")})]
+      for args in [["render", "castle.lvx", out], ["solve", "castle.lvx", "--out", out],
+                   ["solve", "castle.lvx", "--explain", out]]],
+
+    # Names are shown with their control characters escaped, so none drives the terminal.
+    case("voltrim-level check of a name with escape sequences", ["check", ESCAPES], 2,
+         f"voltrim-level: cannot read {ESCAPED}\n", tool=True),
+    case("voltrim-level render into a name with escape sequences", ["render", "level1.lvd", "d/" + ESCAPES],
+         2, f"voltrim-level: cannot render level1.lvd into d/{ESCAPED}\n", tool=True),
+    case("a script named with escape sequences", ["--headless", "--script", ESCAPES], 2,
+         f"voltrim: cannot read the script {ESCAPED}: No such file or directory\n"),
+    case("a recording named with escape sequences", ["--record", "d/" + ESCAPES], 2,
+         f"voltrim: cannot write d/{ESCAPED}: No such file or directory\n", window=True),
+
     case("voltrim-level --version", ["--version"], 0, "", tool=True,
          check=lambda folder, out: None if out.startswith("voltrim-level ") and out.count("\n") == 1
          else f"stdout: {out!r}"),
@@ -222,15 +335,23 @@ def run(c, folder):
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
             resource.setrlimit(resource.RLIMIT_FSIZE, (c["fsize"], resource.RLIM_INFINITY))
 
+    run_env = dict(env)
+    for name, value in c["env"].items():
+        if value is None:
+            run_env.pop(name, None)
+        else:
+            run_env[name] = value.format(folder=folder)
     try:
-        return subprocess.run([program, *c["args"]], cwd=folder, env=env, capture_output=True,
-                              timeout=60, preexec_fn=limits)
+        return subprocess.run([program, *c["args"]], cwd=folder, env=run_env, capture_output=True,
+                              timeout=c["within"], preexec_fn=limits)
     except subprocess.TimeoutExpired:
         return None
 
 
 def main():
     failed = ran = 0
+    shutil.rmtree(env["TMPDIR"], ignore_errors=True)
+    os.makedirs(env["TMPDIR"])
     for i, c in enumerate(CASES):
         if c["window"] and have_window != "1":
             print(f"skipped (no window in this build): {c['name']}")
@@ -244,7 +365,7 @@ def main():
         done = run(c, folder)
         problems = []
         if done is None:
-            problems.append("did not end within 60 s")
+            problems.append(f"did not end within {c['within']} s")
         else:
             err, out = done.stderr.decode(errors="replace"), done.stdout.decode(errors="replace")
             if done.returncode != c["status"]:
@@ -253,6 +374,10 @@ def main():
                 problems.append(f"stderr:\n{cut(err)}want:\n{c['stderr']}")
             if c["check"] and (problem := c["check"](folder, out)):
                 problems.append(problem)
+        if left := os.listdir(env["TMPDIR"]):
+            problems.append(f"a run's private folder was left: {left}")
+            shutil.rmtree(env["TMPDIR"])
+            os.makedirs(env["TMPDIR"])
         if problems:
             failed += 1
             print(f"FAIL {c['name']}:\n  " + "\n  ".join(problems))

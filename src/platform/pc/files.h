@@ -7,19 +7,45 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace platform {
 
-// Where a name is opened: the current directory first (exact case, then any case), then the
-// data directories, in their order, for reading only.
+// Where a name is opened: the game's folder first (exact case, then any case), then the data
+// directories, in their order, for reading only. The game's folder is the current directory,
+// unless a run gives the game a folder of its own (set_folder); the program's other files (a
+// script's dumps, screenshots, recordings) stay relative to the current directory either way.
+//
+// In the player's own folder the shipped data comes first instead: a file of the folder takes the
+// place of a shipped one only under its exact name, and says so on stderr the first time, so that
+// a stray "Blocks.DAT" of some other program cannot blacken every block unseen.
 class FileSystem {
 public:
     void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
     void set_data_dir(std::string dir) { data_dirs_ = {std::move(dir)}; }
-    const std::vector<std::string>& data_dirs() const { return data_dirs_; }
+    // The game's folder ("": the current directory).
+    void set_folder(std::string folder) { folder_ = std::move(folder); }
+    // Where the game's name `name` is, in its folder: a relative name under the folder.
+    std::string in_folder(const std::string& name) const;
+    void set_user_folder(bool user_folder) { user_folder_ = user_folder; }
+    // Finds names where `other` finds them: its folder and its data directories, none of its hooks.
+    void find_as(const FileSystem& other) {
+        data_dirs_ = other.data_dirs_;
+        folder_ = other.folder_;
+        user_folder_ = other.user_folder_;
+    }
     std::optional<std::string> find_for_reading(const std::string& name) const;
+    // The file of the game's folder that the name opens, any case; never a data directory's.
+    std::optional<std::string> find_in_folder(const std::string& name) const;
+
+    // Called with a name the game is about to open for reading, or to save, before it does (the
+    // recorder of a run keeps the levels a session uses).
+    void on_use(std::function<void(const std::string&)> hook) { on_use_ = std::move(hook); }
+    void use(const std::string& name) const {
+        if (on_use_) on_use_(name);
+    }
 
     // Test hook: the next writes fail after this many bytes have been written in all (nullopt:
     // never). Lets tests see what a full disk does to a save.
@@ -34,9 +60,15 @@ public:
     }
 
 private:
+    std::optional<std::string> find_shipped(const std::string& name) const;
+
     std::vector<std::string> data_dirs_;
+    std::string folder_;
+    bool user_folder_ = false;
+    mutable std::set<std::string> told_;  // the shipped names the folder's own files replaced
     std::optional<std::size_t> fail_after_;
     std::function<void(const std::string&)> on_saved_;
+    std::function<void(const std::string&)> on_use_;
 };
 
 // An input text stream. Extraction of a char skips the whitespace codes 9 ... 13 and 32 first,
@@ -47,7 +79,13 @@ class TextReader {
 public:
     static constexpr std::size_t read_limit = 64 * 1024;
 
+    // The game's file `name`, found as FileSystem finds it.
     explicit TextReader(const char* name);
+    // A file already found: opened by its path, with no look-up and no use reported.
+    struct Found {
+        std::string path;
+    };
+    explicit TextReader(const Found& file);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -73,9 +111,12 @@ private:
 // - A target with more than one name is written in place, so that every name sees the level; so
 //   is one that the folder does not let the saver replace (a folder the saver cannot write, or a
 //   sticky one and another user's file), if the saver may write the file itself.
-// - A symbolic link is followed to its final target, which is written; the link stays.
+// - A symbolic link is followed to its final target, which is written; the link stays. A link is
+//   followed only as the kernel follows it for this user: in a sticky folder anyone may write
+//   (/tmp), only a link of the user's own or of the folder's owner.
 // - Not opened at all: a directory, a read-only file (no write bit, or one the saver may not
-//   write), a dangling link or a loop of links, a name in a folder that does not exist.
+//   write), a dangling link or a loop of links, a link the kernel would not follow, a name in a
+//   folder that does not exist.
 class TextWriter {
 public:
     explicit TextWriter(const char* name);
