@@ -66,6 +66,7 @@ function listLevels() {
   const chosen = levelList.value;
   levelList.replaceChildren(...savedLevels().map((f) => new Option(f, f)));
   if (savedLevels().includes(chosen)) levelList.value = chosen;
+  if (window.levelListShown) window.levelListShown();  // web/level-list.js
   const none = levelList.options.length === 0;
   document.getElementById('export').disabled = none;
   document.getElementById('share').disabled = none;

@@ -11,13 +11,17 @@
 namespace tools {
 namespace {
 
-// The game's grid and player, put back as they were when the picture is done.
+// The game's grid, block pictures and player, put back as they were when the picture is done.
 class KeepGame {
 public:
-    KeepGame() : sb_(sb) { std::memcpy(block_, block, sizeof block); }
+    KeepGame() : sb_(sb) {
+        std::memcpy(block_, block, sizeof block);
+        std::memcpy(blpics_, blpics, sizeof blpics);
+    }
     ~KeepGame() {
         sb = sb_;
         std::memcpy(block, block_, sizeof block);
+        std::memcpy(blpics, blpics_, sizeof blpics);
     }
     KeepGame(const KeepGame&) = delete;
     KeepGame& operator=(const KeepGame&) = delete;
@@ -25,6 +29,7 @@ public:
 private:
     sbdr sb_;
     uint8_t block_[ROWS][COLS];
+    uint8_t blpics_[BLOCKTYPES][10][10];
 };
 
 }  // namespace
@@ -36,6 +41,9 @@ platform::Image level_picture(const char* level, const PictureOptions& options) 
     scope.machine().files.find_as(files);
     if (level && !platform::TextReader(level).is_open()) return {};
     const KeepGame keep;
+    // The pictures as the game reads them at its start, also before it has (the page's intro).
+    sb.getimages();
+    getblocks();
     initgraph();
     gamepal();
     std::memset(block, 0, sizeof block);

@@ -1,7 +1,7 @@
 // A picture of a level drawn by the game's own code, as a player sees it when the level starts or
 // as the editor shows it, on a PC of its own: the game's grid, its player and the screen in use
 // stay as they were, so a running game or editor (the page's level list and block palette) may
-// ask for one. The block pictures and sprite frames are the ones loaded.
+// ask for one. The block pictures and sprite frames are read as the game reads them.
 #pragma once
 #include <array>
 #include <cstdint>

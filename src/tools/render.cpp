@@ -1,8 +1,5 @@
 // A picture of a level: as a player sees it when the level starts, or as the editor shows it.
-#include "level/level.h"
-#include "platform/pc/files.h"
 #include "platform/pc/screen_image.h"
-#include "player/sbdr.h"
 #include "tools/picture.h"
 #include "tools/tools.h"
 
@@ -25,10 +22,8 @@ platform::Image scaled(const platform::Image& in, int n) {
 }  // namespace
 
 bool render_level(const std::string& level, const std::string& png, const RenderOptions& options) {
-    if (!platform::TextReader(level.c_str()).is_open()) return false;
-    sb.getimages();
-    getblocks();
     const platform::Image image = level_picture(level.c_str(), {options.editor, options.marked, options.grid});
+    if (image.rgb.empty()) return false;
     return platform::write_png(png, options.scale > 1 ? scaled(image, options.scale) : image);
 }
 

@@ -35,10 +35,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_block_pictures() {
     return to_rgba(image, 10 * BLOCKTYPES, 10);
 }
 
-// The level in the file `path`, 320 x 200 pixels, as the editor shows it; null when the file
-// cannot be read.
-extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_level_picture(const char* path) {
-    const platform::Image image = tools::level_picture(path, {true, nullptr, nullptr});
+// Where the page writes the name of the file whose picture it asks for next (at most 255 bytes
+// of UTF-8 and a NUL).
+extern "C" EMSCRIPTEN_KEEPALIVE char* voltrim_web_picture_file() {
+    static char path[256];
+    return path;
+}
+
+// The level in the file named at voltrim_web_picture_file, 320 x 200 pixels, as the editor shows
+// it; null when the file cannot be read.
+extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_level_picture() {
+    const platform::Image image = tools::level_picture(voltrim_web_picture_file(), {true, nullptr, nullptr});
     return image.rgb.empty() ? nullptr : to_rgba(image, image.width, image.height);
 }
 
