@@ -131,17 +131,21 @@ test('a typed password of a shipped level starts that level', async () => {
   await done(page, context);
 });
 
+// From the main menu, the external level of the typed name played: the state of its game.
+async function playExternal(page, name) {
+  await key(page, '3');
+  await key(page, 'Enter');
+  await waitForText(page, (t) => t.some((l) => l.startsWith('Enter level file name to load:')), 'the name prompt');
+  await typeIn(page, name);
+  return waitForState(page, (s) => s.mode === 19 && s.h > 0, `the level ${name} played`);
+}
+
 test('an external level by a typed name', async () => {
   const { context, page } = await phoneGame();
   const rows = simpleLevel('r');
   await importLevel(page, 'far-1.lvx', levelBytes(rows));
   await toMenu(page);
-  await key(page, '3');
-  await key(page, 'Enter');
-  await waitForText(page, (t) => t.some((l) => l.startsWith('Enter level file name to load:')), 'the name prompt');
-  await typeIn(page, 'far-1');
-  const s = await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'the external level');
-  assert.deepEqual(s.grid, rows);
+  assert.deepEqual((await playExternal(page, 'far-1')).grid, rows);
   await done(page, context);
 });
 
@@ -203,12 +207,7 @@ test('the editor by touch: palette, copy, paste, clear, legend, save, and the le
   assert.equal(saved.length, 650, 'five lines of 128 letters, each with CR LF');
   assert.deepEqual(gridOf(saved), grid);
 
-  await key(page, '3');
-  await key(page, 'Enter');
-  await waitForText(page, (t) => t.some((l) => l.startsWith('Enter level file name to load:')), 'the name prompt');
-  await typeIn(page, 'touch1');
-  const s = await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'the saved level played');
-  assert.deepEqual(s.grid, grid);
+  assert.deepEqual((await playExternal(page, 'touch1')).grid, grid);
   await done(page, context);
 });
 
