@@ -115,7 +115,7 @@ test('each run of the table gives the native state dumps', { timeout: 300000 }, 
 const message = (page) => page.textContent('#message');
 
 test('a session shared as a run link is watched elsewhere to the same end, then played', { timeout: 120000 }, async () => {
-  // A wall between the start and the exit: the player runs into it and stops.
+  // A wall between the start and the exit: the player runs into it and stands.
   const rows = simpleLevel('b');
   const context = await env.browser.newContext();
   const page = await openGame(context, env.server.url);
@@ -129,10 +129,9 @@ test('a session shared as a run link is watched elsewhere to the same end, then 
   await page.keyboard.down('ArrowRight');
   await sleep(1500);
   await page.keyboard.up('ArrowRight');
-  await keys(page, 'ArrowUp');
-  await sleep(1500);
+  await sleep(1000);
   const end = await state(page);
-  assert.ok(end.x > 20, 'the player ran');
+  assert.ok(end.x > 20 && end.dx === 0, `the player ran into the wall: ${JSON.stringify(end).slice(0, 100)}`);
   await page.click('#share-run');
   await page.waitForFunction(() => window.voltrim.sharedRunLink);
   const link = await page.evaluate(() => window.voltrim.sharedRunLink);
