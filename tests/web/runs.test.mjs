@@ -11,7 +11,7 @@ import path from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { serve as serveSite } from '../../scripts/serve-site.mjs';
 import {
-  root, site, launch, openGame, importLevel, keys, type, toMenu, state, waitForState, sleep, levelBytes, simpleLevel,
+  root, site, launch, dumpFiles, openGame, importLevel, keys, type, toMenu, state, waitForState, sleep, levelBytes, simpleLevel,
 } from './page.mjs';
 
 const build = process.env.VOLTRIM_NATIVE ? path.dirname(process.env.VOLTRIM_NATIVE) : path.join(root, 'build');
@@ -56,11 +56,6 @@ function makeRuns() {
     made.push(name);
   }
   return made;
-}
-
-// The files a script's state and text lines write.
-function dumpFiles(script) {
-  return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);
 }
 
 // `voltrim --headless --script RUN` in an empty folder: its dumps, and that it left nothing else.
