@@ -74,6 +74,7 @@ function watchRun(text, run) {
   const panel = document.getElementById('watch');
   const bar = document.getElementById('watch-progress');
   panel.hidden = false;
+  document.getElementById('share-run').hidden = true;  // a run watched is not recorded
   document.getElementById('watch-stop').onclick = () => location.reload();
   const shown = setInterval(() => {
     const clock = Module._voltrim_web_clock();
