@@ -22,7 +22,16 @@ bool divided(double at, int cells, int& cell) {
     return true;
 }
 
+// Two billion floats take half a minute on every core: the plain build checks them; under the
+// sanitizers (no memory is touched here) and in the browser build (no threads) it would take long.
+#if defined(__SANITIZE_ADDRESS__) || defined(__EMSCRIPTEN__)
+constexpr const char* every_float_skipped = "the plain build checks every float";
+#else
+constexpr const char* every_float_skipped = nullptr;
+#endif
+
 TEST(GridCell, MatchesTheDivisionForEveryFloatAndProbeOffset) {
+    if (every_float_skipped) GTEST_SKIP() << every_float_skipped;
     // Every float from -50 to 370 (both zeros and the subnormals too), by its bit pattern, with
     // every offset the probes add: rows -1 ... 10 below the top, columns 0 ... 9 right of the left.
     const int offsets[] = {-1, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
