@@ -25,7 +25,8 @@ add_library(voltrim_page_program INTERFACE)
 target_link_options(voltrim_page_program INTERFACE
   -sASYNCIFY -sASYNCIFY_IMPORTS=['voltrim_web_sleep'] -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString'])
+  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free']
+  -sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','UTF8ToString','allocateUTF8','callMain'])
 foreach(file ${voltrim_web_data})
   get_filename_component(name ${file} NAME)
   target_link_options(voltrim_page_program INTERFACE "SHELL:--preload-file ${file}@/data/${name}")

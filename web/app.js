@@ -1,6 +1,7 @@
 // The page around the game: the storage of saved levels, import, export and share links, the
 // touch controls, fullscreen, the offline worker, and the script mode the tests use
-// (?script=URL plays a headless script in the page; its dump files are read with voltrim.read).
+// (?script=URL plays a headless script or a run in the page; its dump files are read with
+// voltrim.read). Runs, their links and watching one are runs.js's.
 'use strict';
 
 const levelsDir = '/levels';  // saved levels, kept in the browser's storage (IndexedDB)
@@ -24,8 +25,9 @@ window.voltrim = {
   levels: savedLevels,
   // The game's state and the text screen, as the state and text dumps have them. Called
   // straight, not through ccall, which would wait for the program's sleep to end.
-  state() { return UTF8ToString(Module._voltrim_web_dump(false)); },
-  text() { return UTF8ToString(Module._voltrim_web_dump(true)); },
+  // Once the game has ended, as it ended.
+  state() { return Module.lastDumps ? Module.lastDumps.state : UTF8ToString(Module._voltrim_web_dump(false)); },
+  text() { return Module.lastDumps ? Module.lastDumps.text : UTF8ToString(Module._voltrim_web_dump(true)); },
 };
 
 function say(text, isError) {
@@ -251,9 +253,13 @@ async function start() {
     }
     script = await response.text();
   }
+  // A run link's run is offered once the program can read it; the game starts after.
+  const linkedRun = script ? null : await window.voltrimRuns.linked();
+  const game = window.voltrimRuns.recording;
   window.Module = {
     canvas,
-    arguments: script ? ['--script', `${runDir}/script.txt`] : [],
+    arguments: script ? ['--script', `${runDir}/script.txt`] : game,
+    noInitialRun: !!linkedRun,
     preRun: [() => {
       if (script) {
         FS.mkdir(runDir);
@@ -273,6 +279,11 @@ async function start() {
     onRuntimeInitialized() {
       listLevels();
       canvas.focus();
+      document.getElementById('share-run').hidden = !!script;
+      if (linkedRun) {
+        window.voltrimRuns.offer(linkedRun, () => callMain(game));
+        return;
+      }
       const level = sharedLevel();
       if (level) offerShared(level);
     },
@@ -285,6 +296,7 @@ async function start() {
     },
     onExit(status) {
       say('The game has ended. Reload the page to play again.');
+      window.voltrimRuns.ended();
       finish(status);
     },
     printErr(text) { console.error(text); },

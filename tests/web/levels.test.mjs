@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { useBrowser, root } from './page.mjs';
+import { useBrowser, root, dumpFiles } from './page.mjs';
 
 const native = process.env.VOLTRIM_NATIVE || path.join(root, 'build/voltrim');
 const cases = ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'd'].map((n) => `level${n}`);
@@ -14,11 +14,6 @@ const env = useBrowser();
 before(() => {
   assert.ok(existsSync(native), `the native program ${native} (build it first, or set VOLTRIM_NATIVE)`);
 });
-
-// The files a script's state and text lines write.
-function dumpFiles(script) {
-  return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);
-}
 
 // The native headless run, as tests/e2e/run_case.sh makes it: the data files in a scratch folder.
 function nativeDumps(name, files) {

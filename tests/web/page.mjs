@@ -129,3 +129,8 @@ export async function importLevel(page, name, bytes) {
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Imported'));
 }
+
+// The files a script's state and text lines write.
+export function dumpFiles(script) {
+  return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);
+}

@@ -21,6 +21,7 @@
 #include "platform/web/gamepad.h"
 #include "platform/web/page_dump.h"
 #include "platform/web/page_events.h"
+#include "platform/web/page_runs.h"
 
 extern "C" {
 // web_page.js
@@ -98,6 +99,7 @@ private:
     PageEvents events_{display_};
     Gamepads pads_;
     DumpHook dump_;
+    RunHook runs_{recorder(), *this};
 };
 
 }  // namespace

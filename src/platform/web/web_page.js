@@ -71,6 +71,11 @@ mergeInto(LibraryManager.library, {
     if (Module.onFrame) Module.onFrame();
   },
 
+  // The game's last state and text screen as the dumps have them, when the run is over.
+  voltrim_web_last_dumps: function (state, text) {
+    Module.lastDumps = { state: UTF8ToString(state), text: UTF8ToString(text) };
+  },
+
   voltrim_web_saved: function (path) {
     if (Module.onSaved) Module.onSaved(UTF8ToString(path));
   },
