@@ -1,7 +1,7 @@
 // Keeps the page playable offline: every file of the site is kept when the worker is installed,
 // and a request the network cannot answer is answered from what was kept.
 const cacheName = 'voltrim-v1';
-const files = ['./', 'index.html', 'style.css', 'app.js', 'manifest.webmanifest', 'icon.svg',
+const files = ['./', 'index.html', 'style.css', 'store.js', 'app.js', 'manifest.webmanifest', 'icon.svg',
                'voltrim-web.js', 'voltrim-web.wasm', 'voltrim-web.data'];
 
 self.addEventListener('install', (event) => {

@@ -17,6 +17,25 @@ bool plainname(const char* name) {
     return name[0] != 0 && name[0] != '.' && std::strpbrk(name, "/\\") == nullptr;
 }
 
+std::string leveltext(const uint8_t grid[ROWS][COLS]) {
+    std::string text;
+    for (int row = 0; row < ROWS; row++) {
+        for (int col = 0; col < COLS; col++) text += static_cast<char>('a' + grid[row][col]);
+        if (row % 4 == 3) text += '\n';
+    }
+    return text;
+}
+
+bool wholelevel(platform::TextReader& in, uint8_t grid[ROWS][COLS]) {
+    for (int row = 0; row < ROWS; row++)
+        for (int col = 0; col < COLS; col++) {
+            char letter;
+            if (!in.extract(letter) || letter < 'a' || letter > 'y') return false;
+            grid[row][col] = levelcell(letter);
+        }
+    return true;
+}
+
 void getlevel(const char* levelfile) {
     platform::TextReader in(levelfile);
     if (!in.is_open()) return;

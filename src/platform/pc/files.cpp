@@ -90,6 +90,13 @@ TextReader::TextReader(const char* name) {
     }
 }
 
+TextReader::TextReader(Bytes bytes) {
+    // A stream over no bytes at all cannot be made: nothing to read is a file that ends at once.
+    if (!bytes.data.empty()) {
+        file_ = ::fmemopen(const_cast<char*>(bytes.data.data()), bytes.data.size(), "rb");
+    }
+}
+
 TextReader::~TextReader() {
     if (file_) {
         std::fclose(file_);
@@ -345,14 +352,18 @@ TextWriter::TextWriter(const char* name) {
     open_ = true;
 }
 
+void append_text_mode(std::string& bytes, char c) {
+    if (c == '\n') {
+        bytes += '\r';
+    }
+    bytes += c;
+}
+
 void TextWriter::put(char c) {
     if (!open_) {
         return;
     }
-    if (c == '\n') {
-        text_ += '\r';
-    }
-    text_ += c;
+    append_text_mode(text_, c);
 }
 
 bool TextWriter::commit() {
@@ -360,6 +371,9 @@ bool TextWriter::commit() {
         return false;
     }
     open_ = false;
+    if (!pc().files.keep(target_, text_)) {
+        return false;
+    }
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     bool ok = false;
@@ -377,7 +391,6 @@ bool TextWriter::commit() {
             break;
         }
     }
-    if (ok) pc().files.saved(target_);
     return ok;
 }
 

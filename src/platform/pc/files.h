@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -25,17 +26,19 @@ public:
     void fail_writes_after(std::optional<std::size_t> bytes) { fail_after_ = bytes; }
     std::optional<std::size_t>& write_budget() { return fail_after_; }
 
-    // Called with the file's name after each completed save (the page writes its saved levels
-    // back to the browser's storage then).
-    void on_saved(std::function<void(const std::string&)> hook) { on_saved_ = std::move(hook); }
-    void saved(const std::string& name) const {
-        if (on_saved_) on_saved_(name);
+    // Asked before a save reaches its file, with the file's name and the bytes it is to hold:
+    // false refuses the save, which then writes nothing. The page keeps each saved level in the
+    // browser's storage, which may be full; its folder of levels only mirrors what is kept there.
+    using Keeper = std::function<bool(const std::string& name, const std::string& bytes)>;
+    void set_keeper(Keeper keeper) { keeper_ = std::move(keeper); }
+    bool keep(const std::string& name, const std::string& bytes) const {
+        return !keeper_ || keeper_(name, bytes);
     }
 
 private:
     std::vector<std::string> data_dirs_;
     std::optional<std::size_t> fail_after_;
-    std::function<void(const std::string&)> on_saved_;
+    Keeper keeper_;
 };
 
 // An input text stream. Extraction of a char skips the whitespace codes 9 ... 13 and 32 first,
@@ -47,6 +50,11 @@ public:
     static constexpr std::size_t read_limit = 64 * 1024;
 
     explicit TextReader(const char* name);
+    // Reads `bytes` as a file holding them would be read (a level the page is handed).
+    struct Bytes {
+        std::string_view data;
+    };
+    explicit TextReader(Bytes bytes);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;
@@ -75,6 +83,9 @@ private:
 // - A symbolic link is followed to its final target, which is written; the link stays.
 // - Not opened at all: a directory, a read-only file (no write bit, or one the saver may not
 //   write), a dangling link or a loop of links, a name in a folder that does not exist.
+// What a text-mode write stores for `c`: a line feed as CR LF, any other character as it is.
+void append_text_mode(std::string& bytes, char c);
+
 class TextWriter {
 public:
     explicit TextWriter(const char* name);

@@ -39,7 +39,7 @@ void voltrim_web_sleep(double ms);
 void voltrim_web_wake();
 void voltrim_web_show(const uint8_t* rgba, int w, int h, int canvas_w, int canvas_h,
                       double css_w, double css_h);
-void voltrim_web_saved(const char* path);
+int voltrim_web_keep(const char* path, const char* bytes, std::size_t size);
 }
 
 namespace platform {
@@ -99,15 +99,18 @@ public:
         emscripten_set_blur_callback(canvas_id, this, true, &WebBackend::on_blur);
         emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
                                        &WebBackend::on_resize);
-        // Levels saved in the editor go back to the browser's storage as soon as they are saved.
-        machine.files.on_saved([](const std::string& path) { voltrim_web_saved(path.c_str()); });
+        // A level saved in the editor is kept in the browser's storage before it is written, or
+        // the save fails.
+        machine.files.set_keeper([](const std::string& path, const std::string& bytes) {
+            return voltrim_web_keep(path.c_str(), bytes.data(), bytes.size()) != 0;
+        });
         shown_machine = &machine;
         present_if_due();
     }
 
     ~WebBackend() override {
         emscripten_html5_remove_all_event_listeners();
-        machine().files.on_saved(nullptr);
+        machine().files.set_keeper(nullptr);
         shown_machine = nullptr;
     }
 
@@ -300,7 +303,11 @@ std::unique_ptr<Backend> make_web_backend(Machine& machine, LiveSession session)
     return std::make_unique<WebBackend>(machine, std::move(session));
 }
 
-[[noreturn]] void end_page_run(int status) { emscripten_force_exit(status); }
+[[noreturn]] void end_page_run(int status) {
+    // Nothing of the page calls into a program that is over; a new run listens afresh.
+    emscripten_html5_remove_all_event_listeners();
+    emscripten_force_exit(status);
+}
 
 }  // namespace platform
 
