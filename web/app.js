@@ -9,7 +9,7 @@ const levelsDir = '/levels';  // saved levels: what the browser's storage keeps,
 const runDir = '/run';        // a script's run: in memory only, nothing stored is touched
 const params = new URLSearchParams(location.search);
 const scriptUrl = params.get('script');
-const canvas = document.getElementById('screen');
+const canvas = document.getElementById('screen');  // the game's, handed to it as Module.canvas
 const message = document.getElementById('message');
 const levelList = document.getElementById('levels');
 const linkBox = document.getElementById('link');
@@ -391,6 +391,7 @@ async function start() {
     }
   }
   window.Module = {
+    canvas,
     arguments: script ? ['--script', `${runDir}/script.txt`] : [],
     preRun: [() => {
       FS.mkdir(levelsDir);

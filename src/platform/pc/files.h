@@ -70,6 +70,9 @@ private:
     std::size_t left_ = read_limit;
 };
 
+// What a text-mode write stores for `c`: a line feed as CR LF, any other character as it is.
+void append_text_mode(std::string& bytes, char c);
+
 // An output text stream over a level file, written the way a save must be: nothing is lost and
 // the file stays what it was to the user.
 // - Nothing reaches the disk before commit(). There what was put is written to a new file beside
@@ -83,9 +86,6 @@ private:
 // - A symbolic link is followed to its final target, which is written; the link stays.
 // - Not opened at all: a directory, a read-only file (no write bit, or one the saver may not
 //   write), a dangling link or a loop of links, a name in a folder that does not exist.
-// What a text-mode write stores for `c`: a line feed as CR LF, any other character as it is.
-void append_text_mode(std::string& bytes, char c);
-
 class TextWriter {
 public:
     explicit TextWriter(const char* name);

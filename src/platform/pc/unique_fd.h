@@ -1,5 +1,6 @@
 // An open file descriptor that closes itself: for the platform's files that are read or written
-// with the system's own calls (a script read whole, a recording written line by line).
+// with the system's own calls (a script read whole, a recording written line by line, a level
+// saved).
 #pragma once
 #include <unistd.h>
 

@@ -9,7 +9,8 @@ namespace platform {
 
 class Machine;
 
-// Shows the game in the page's canvas #screen, inside the element #stage that it fills.
+// Shows the game in the canvas the page hands over in Module.canvas, in the element holding it,
+// which the picture fills.
 std::unique_ptr<Backend> make_web_backend(Machine& machine, LiveSession session = {});
 
 // The program is over: the page hears its exit status. A program that slept returns from main

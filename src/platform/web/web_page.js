@@ -1,5 +1,6 @@
-// The web backend's side in JavaScript (linked with --js-library): the sleep of the tab, the
-// picture in the canvas, and a saved level kept in the browser's storage before it is written.
+// The web backend's side in JavaScript (linked with --js-library): the page's canvas found, the
+// sleep of the tab, the picture in the canvas, and a saved level kept in the browser's storage
+// before it is written.
 mergeInto(LibraryManager.library, {
   $voltrimWeb: {
     wake: null,       // ends the sleep under way, if any
@@ -14,6 +15,14 @@ mergeInto(LibraryManager.library, {
         if (!(e instanceof ExitStatus)) throw e;
       }
     },
+  },
+
+  // The page hands the program its canvas in Module.canvas (web/app.js). The program's html5 calls
+  // name it '!canvas', and the element holding it, whose size the picture fills, '!stage'.
+  voltrim_web_find_canvas__deps: ['$specialHTMLTargets'],
+  voltrim_web_find_canvas: function () {
+    specialHTMLTargets['!canvas'] = Module.canvas;
+    specialHTMLTargets['!stage'] = Module.canvas.parentElement;
   },
 
   // Sleeps the program `ms` milliseconds, or until an event of the page wakes it. The program is
@@ -46,11 +55,11 @@ mergeInto(LibraryManager.library, {
     if (voltrimWeb.wake) voltrimWeb.wake();
   },
 
-  // Draws a w x h RGBA picture into the canvas #screen, scaled with nearest neighbour to the
+  // Draws a w x h RGBA picture into the page's canvas, scaled with nearest neighbour to the
   // canvas's canvas_w x canvas_h pixels, and shows the canvas at css_w x css_h.
   voltrim_web_show__deps: ['$voltrimWeb'],
   voltrim_web_show: function (rgba, w, h, canvasW, canvasH, cssW, cssH) {
-    var canvas = document.getElementById('screen');
+    var canvas = Module.canvas;
     var off = voltrimWeb.offscreen;
     if (!off) off = voltrimWeb.offscreen = document.createElement('canvas');
     if (off.width !== w || off.height !== h) {

@@ -1,3 +1,5 @@
+// TextWriter (files.h): the save of a level file, all of it or nothing, beside or in place of the
+// file it replaces.
 #include "platform/pc/files.h"
 
 #include <fcntl.h>
@@ -7,131 +9,18 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
+#include "platform/pc/file_lookup.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/unique_fd.h"
 
 namespace fs = std::filesystem;
 
 namespace platform {
-
-namespace {
-
-constexpr int end_of_file_mark = 26;
-
-bool same_name_any_case(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
-
-bool is_regular(const fs::path& p) {
-    std::error_code ec;
-    return fs::is_regular_file(p, ec);
-}
-
-// The entries of `path`'s directory whose name matches its last component in any case, in
-// name order so the choice among several is the same on every run.
-std::vector<fs::path> case_blind_matches(const fs::path& path) {
-    std::vector<fs::path> found;
-    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    const std::string wanted = path.filename().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (same_name_any_case(name, wanted)) {
-            found.push_back(path.has_parent_path() ? path.parent_path() / name : fs::path(name));
-        }
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-}
-
-// The regular file `path` names, exactly or in another case.
-std::optional<std::string> find_in(const fs::path& path) {
-    if (is_regular(path)) {
-        return path.string();
-    }
-    for (const fs::path& p : case_blind_matches(path)) {
-        if (is_regular(p)) {
-            return p.string();
-        }
-    }
-    return std::nullopt;
-}
-
-}  // namespace
-
-std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
-    if (name.empty()) {
-        return std::nullopt;
-    }
-    if (auto found = find_in(name)) {
-        return found;
-    }
-    if (fs::path(name).is_relative()) {
-        for (const std::string& dir : data_dirs_) {
-            if (auto found = find_in(fs::path(dir) / name)) {
-                return found;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-TextReader::TextReader(const char* name) {
-    if (const auto path = pc().files.find_for_reading(name)) {
-        file_ = std::fopen(path->c_str(), "rb");
-    }
-}
-
-TextReader::TextReader(Bytes bytes) {
-    // A stream over no bytes at all cannot be made: nothing to read is a file that ends at once.
-    if (!bytes.data.empty()) {
-        file_ = ::fmemopen(const_cast<char*>(bytes.data.data()), bytes.data.size(), "rb");
-    }
-}
-
-TextReader::~TextReader() {
-    if (file_) {
-        std::fclose(file_);
-    }
-}
-
-bool TextReader::get(char& c) {
-    if (!file_) {
-        return false;
-    }
-    while (left_ > 0) {
-        --left_;
-        const int ch = std::fgetc(file_);
-        if (ch == EOF || ch == end_of_file_mark) {
-            left_ = 0;
-            return false;
-        }
-        if (ch != '\r') {
-            c = static_cast<char>(ch);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool TextReader::extract(char& c) {
-    char ch;
-    while (get(ch)) {
-        if (!((ch >= 9 && ch <= 13) || ch == ' ')) {
-            c = ch;
-            return true;
-        }
-    }
-    return false;
-}
 
 namespace {
 
@@ -172,16 +61,16 @@ bool writable(const std::string& file, const struct stat& st) {
 // level written over one of the same size needs no room on the disk that it does not have. A
 // level is no program: set-ID bits are dropped where the saver may change the mode.
 bool write_in_place(const std::string& file, const std::string& bytes, const struct stat& old) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CLOEXEC);
-    if (fd < 0) {
+    UniqueFd fd(::open(file.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd) {
         return false;
     }
     if (old.st_mode & (S_ISUID | S_ISGID)) {
-        (void)::fchmod(fd, old.st_mode & 0777);
+        (void)::fchmod(fd.get(), old.st_mode & 0777);
     }
-    bool ok = write_all(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
+    bool ok = write_all(fd.get(), bytes) &&
+              ::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) == 0 && ::fsync(fd.get()) == 0;
+    ok = fd.close() && ok;
     return ok;
 }
 
@@ -224,34 +113,6 @@ void remove_stale_temps(const fs::path& folder, const fs::path& target) {
     }
 }
 
-// A file descriptor closed when it goes out of scope.
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    void reset(int fd) {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-        fd_ = fd;
-    }
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-private:
-    int fd_;
-};
-
 // A new file named `temp` beside `target`, that no one else uses; -1 if none can be made.
 int create_named(const fs::path& folder, const fs::path& target, std::string& temp) {
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -275,13 +136,11 @@ Replaced replace(const fs::path& target, const std::string& bytes, const struct 
     // Unnamed until it is complete, so a killed save leaves nothing behind; a file system without
     // unnamed files gets a named one, which the next save removes if it is left.
     std::string temp;
-    Fd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
-    const bool unnamed = fd.get() >= 0;
-    if (!unnamed) {
-        fd.reset(create_named(folder, target, temp));
-        if (fd.get() < 0) {
-            return Replaced::refused;
-        }
+    const int unnamed_fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const bool unnamed = unnamed_fd >= 0;
+    UniqueFd fd(unnamed ? unnamed_fd : create_named(folder, target, temp));
+    if (!fd) {
+        return Replaced::refused;
     }
     if (old) {
         // The owner first: a change of owner clears the set-ID bits, which are not kept anyway.
@@ -325,12 +184,9 @@ TextWriter::TextWriter(const char* name) {
     auto status = fs::symlink_status(target, ec);
     if (!fs::exists(status)) {
         // Written over a file that already exists in another case, as DOS would.
-        for (const fs::path& p : case_blind_matches(target)) {
-            if (is_regular(p)) {
-                target = p;
-                status = fs::symlink_status(target, ec);
-                break;
-            }
+        if (const auto found = find_any_case(target)) {
+            target = *found;
+            status = fs::symlink_status(target, ec);
         }
     }
     if (fs::is_symlink(status)) {

@@ -1,0 +1,76 @@
+#include "platform/pc/file_lookup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <system_error>
+#include <vector>
+
+#include "platform/pc/files.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+bool same_name_any_case(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+bool is_regular(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// The entries of `path`'s directory whose name matches its last component in any case, in
+// name order so the choice among several is the same on every run.
+std::vector<fs::path> case_blind_matches(const fs::path& path) {
+    std::vector<fs::path> found;
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    const std::string wanted = path.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (same_name_any_case(name, wanted)) {
+            found.push_back(path.has_parent_path() ? path.parent_path() / name : fs::path(name));
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+std::optional<std::string> find_any_case(const fs::path& path) {
+    if (is_regular(path)) {
+        return path.string();
+    }
+    for (const fs::path& p : case_blind_matches(path)) {
+        if (is_regular(p)) {
+            return p.string();
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    if (auto found = find_any_case(name)) {
+        return found;
+    }
+    if (fs::path(name).is_relative()) {
+        for (const std::string& dir : data_dirs_) {
+            if (auto found = find_any_case(fs::path(dir) / name)) {
+                return found;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+// The page's picture: the PC's screen drawn in the canvas the page hands the program
+// (Module.canvas, web/app.js), at the size of the largest whole multiple that fits the element
+// holding the canvas at 4:3, with nearest neighbour; the canvas is shown at the picture's size,
+// which the browser scales smoothly the last fraction of a pixel, as the window does.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/host/viewport.h"
+#include "platform/pc/console.h"
+#include "platform/pc/video.h"
+
+namespace platform::web {
+
+// The page's canvas as a target of emscripten's html5 calls, once a Display has found it.
+inline constexpr const char* canvas_target = "!canvas";
+
+class Display {
+public:
+    Display();
+
+    // Shows the PC's screen as the adapter shows it; `cursor_on`: the text cursor (when the
+    // console shows it) in this blink phase.
+    void show(const Video& video, const Console& console, bool cursor_on);
+    // A place on the canvas (CSS pixels from its top-left corner) as a pixel of the screen.
+    Point to_screen(double x, double y) const;
+
+private:
+    std::vector<uint8_t> rgba_;
+};
+
+}  // namespace platform::web

@@ -1,0 +1,129 @@
+#include "platform/web/page_events.h"
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+#include "platform/host/host_keys.h"
+
+extern "C" {
+// web_page.js
+void voltrim_web_wake();
+}
+
+namespace platform::web {
+
+namespace {
+
+uint16_t button_bit(unsigned short dom_button) {
+    switch (dom_button) {
+    case 0:
+        return 1;
+    case 2:
+        return 2;
+    case 1:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+// The keys the browser keeps: its own shortcuts, and Tab, which moves the focus off the game.
+bool browser_key(const EmscriptenKeyboardEvent& e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return true;
+    const std::string_view code = e.code;
+    return code == "Tab" || (code.size() >= 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9');
+}
+
+}  // namespace
+
+PageEvents::PageEvents(const Display& display) : display_(display) {
+    emscripten_set_keydown_callback(canvas_target, this, true, &PageEvents::on_key);
+    emscripten_set_keyup_callback(canvas_target, this, true, &PageEvents::on_key);
+    emscripten_set_mousedown_callback(canvas_target, this, true, &PageEvents::on_mouse);
+    // A button let go off the canvas, at the end of a drag, still goes up.
+    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, true,
+                                    &PageEvents::on_mouse_up);
+    emscripten_set_mousemove_callback(canvas_target, this, true, &PageEvents::on_mouse);
+    emscripten_set_touchstart_callback(canvas_target, this, true, &PageEvents::on_touch);
+    emscripten_set_touchmove_callback(canvas_target, this, true, &PageEvents::on_touch);
+    emscripten_set_touchend_callback(canvas_target, this, true, &PageEvents::on_touch);
+    emscripten_set_touchcancel_callback(canvas_target, this, true, &PageEvents::on_touch);
+    emscripten_set_blur_callback(canvas_target, this, true, &PageEvents::on_blur);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true,
+                                   &PageEvents::on_resize);
+}
+
+PageEvents::~PageEvents() { emscripten_html5_remove_all_event_listeners(); }
+
+std::vector<PageEvent> PageEvents::take() { return std::exchange(events_, {}); }
+
+void PageEvents::push(const PageEvent& e) {
+    events_.push_back(e);
+    voltrim_web_wake();
+}
+
+EM_BOOL PageEvents::on_key(int type, const EmscriptenKeyboardEvent* e, void* self_) {
+    auto* self = static_cast<PageEvents*>(self_);
+    const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    // A key goes up as it went down (HostInput keeps which key each place sent), whatever the
+    // character it types now.
+    const std::optional<KeyCode> key = pc_key_of_event(e->key, e->code);
+    // The host's own repeat is not a PC keyboard's: HostInput repeats as a PC does.
+    if (down && key && !e->repeat) {
+        self->push(PageEvent{PageEvent::key_down, *key, 0, 0, 0, false, e->code});
+    } else if (!down) {
+        self->push(PageEvent{PageEvent::key_up, {}, 0, 0, 0, false, e->code});
+    }
+    return key && !browser_key(*e);
+}
+
+EM_BOOL PageEvents::on_mouse(int type, const EmscriptenMouseEvent* e, void* self_) {
+    auto* self = static_cast<PageEvents*>(self_);
+    const Point p = self->display_.to_screen(e->targetX, e->targetY);
+    self->pointer_ = p;
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+        self->push(PageEvent{PageEvent::move, {}, p.x, p.y});
+        return false;
+    }
+    const uint16_t bit = button_bit(e->button);
+    if (bit == 0) return false;
+    self->push(PageEvent{PageEvent::button, {}, p.x, p.y, bit, true});
+    return e->button == 1;  // no autoscroll
+}
+
+// Anywhere on the page: where the pointer last was on the canvas.
+EM_BOOL PageEvents::on_mouse_up(int, const EmscriptenMouseEvent* e, void* self_) {
+    auto* self = static_cast<PageEvents*>(self_);
+    if (const uint16_t bit = button_bit(e->button)) {
+        self->push(PageEvent{PageEvent::button, {}, self->pointer_.x, self->pointer_.y, bit, false});
+    }
+    return false;
+}
+
+// A finger on the canvas is the mouse with its left button down: the editor takes taps and
+// drags as clicks and drags.
+EM_BOOL PageEvents::on_touch(int type, const EmscriptenTouchEvent* e, void* self_) {
+    auto* self = static_cast<PageEvents*>(self_);
+    if (e->numTouches < 1) return false;
+    const EmscriptenTouchPoint& t = e->touches[0];
+    const Point p = self->display_.to_screen(t.targetX, t.targetY);
+    const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE;
+    self->push(PageEvent{PageEvent::button, {}, p.x, p.y, 1, down});
+    return true;  // no scrolling, no mouse events made up from the touch
+}
+
+// The focus went elsewhere: the releases would never come.
+EM_BOOL PageEvents::on_blur(int, const EmscriptenFocusEvent*, void* self_) {
+    auto* self = static_cast<PageEvents*>(self_);
+    self->push(PageEvent{PageEvent::release_all});
+    return false;
+}
+
+EM_BOOL PageEvents::on_resize(int, const EmscriptenUiEvent*, void* self_) {
+    auto* self = static_cast<PageEvents*>(self_);
+    self->push(PageEvent{PageEvent::resized});
+    return false;
+}
+
+}  // namespace platform::web
