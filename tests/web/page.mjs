@@ -32,12 +32,22 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set VOLTRIM_CHROMIUM)');
 }
 
-export async function launch() {
+function launchOptions() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  return { executablePath: chromiumPath(), headless: true, args };
+}
+
+export async function launch() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser on a profile folder of its own, which a later launch finds as it was left: its
+// context.
+export async function launchProfile(dir) {
+  return chromium.launchPersistentContext(dir, launchOptions());
 }
 
 // The server and the browser of a test file, started before its tests and stopped after them.
