@@ -26,7 +26,7 @@ add_library(voltrim_page_program INTERFACE)
 target_link_options(voltrim_page_program INTERFACE
   -sASYNCIFY -sASYNCIFY_IMPORTS=['voltrim_web_sleep','voltrim_web_keep'] -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_voltrim_web_level_file','_voltrim_web_level_text','_voltrim_web_level_limit']
+  -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_voltrim_web_level_file','_voltrim_web_level_text','_voltrim_web_level_limit','_voltrim_web_type']
   -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString'])
 foreach(file ${voltrim_web_data})
   get_filename_component(name ${file} NAME)

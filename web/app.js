@@ -42,27 +42,29 @@ function say(text, isError) {
 
 // --- What the program says about levels -----------------------------------------------------
 
-// Calls an exported function of the program with `bytes` in its memory; its answer as text.
-function askProgram(fn, bytes) {
+// Calls an exported function of the program with `bytes` in its memory, NUL-terminated.
+function withBytes(bytes, fn) {
   const at = Module._malloc(bytes.length + 1);
   try {
     HEAPU8.set(bytes, at);
     HEAPU8[at + bytes.length] = 0;
-    return UTF8ToString(fn(at, bytes.length));
+    return fn(at, bytes.length);
   } finally {
     Module._free(at);
   }
 }
 
+const encoded = (text) => new TextEncoder().encode(text);
+
 // The saved level a file of that name is (its name as the editor would save it), or null.
 function levelFile(name) {
-  return askProgram((at) => Module._voltrim_web_level_file(at), new TextEncoder().encode(name)) || null;
+  return UTF8ToString(withBytes(encoded(name), (at) => Module._voltrim_web_level_file(at))) || null;
 }
 
 // The level the bytes hold, in the form the editor saves, or null when they hold none.
 function levelText(bytes) {
-  const text = askProgram((at, size) => Module._voltrim_web_level_text(at, size), bytes);
-  return text ? new TextEncoder().encode(text) : null;
+  const text = UTF8ToString(withBytes(bytes, (at, size) => Module._voltrim_web_level_text(at, size)));
+  return text ? encoded(text) : null;
 }
 
 const stem = (file) => file.slice(0, -'.lvx'.length);
@@ -285,18 +287,11 @@ function sharedLevel() {
   return level;
 }
 
-// The game reads keys from the canvas: the page types into it as a player would.
-function typeKeys(keys) {
-  let delay = 0;
-  for (const [key, code] of keys) {
-    setTimeout(() => {
-      canvas.dispatchEvent(new KeyboardEvent('keydown', { key, code, bubbles: true }));
-      canvas.dispatchEvent(new KeyboardEvent('keyup', { key, code, bubbles: true }));
-    }, delay += 150);
-  }
+// Types into the game as a player would, one step after another (the program knows the keys:
+// '\n' is Enter, '\x1b' Esc).
+function typeSteps(steps) {
+  steps.forEach((keys, i) => setTimeout(() => withBytes(encoded(keys), (at) => Module._voltrim_web_type(at)), 150 * (i + 1)));
 }
-
-const letterKeys = (text) => [...text].map((c) => [c, /[0-9]/.test(c) ? `Digit${c}` : c === '-' ? 'Minus' : `Key${c.toUpperCase()}`]);
 
 function offerShared(level) {
   const dialog = document.getElementById('shared');
@@ -315,13 +310,10 @@ function offerShared(level) {
     }
     history.replaceState(null, '', location.pathname + location.search);
     canvas.focus();
-    const enter = ['Enter', 'Enter'];
     const name = stem(result.file);
-    if (choice === 'play') {
-      typeKeys([[' ', 'Space'], ['3', 'Digit3'], enter, ...letterKeys(name), enter]);
-    } else {
-      typeKeys([[' ', 'Space'], ['4', 'Digit4'], enter, ['Escape', 'Escape'], ['2', 'Digit2'], ...letterKeys(name), enter]);
-    }
+    // Past the intro, the menu's external level or its editor, then the level's name.
+    if (choice === 'play') typeSteps([' ', '3', '\n', `${name}\n`]);
+    else typeSteps([' ', '4', '\n', '\x1b', '2', `${name}\n`]);
   };
   dialog.showModal();
 }

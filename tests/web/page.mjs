@@ -123,6 +123,12 @@ export function levelBytes(rows) {
   return Buffer.from(rows.map((r) => r + '\r\n').join(''), 'latin1');
 }
 
+// The same level as the editor saves it, and the page keeps it: five lines of 128 letters.
+export function editorForm(rows) {
+  const letters = rows.join('');
+  return Buffer.from([0, 1, 2, 3, 4].map((i) => letters.slice(i * 128, i * 128 + 128) + '\r\n').join(''), 'latin1');
+}
+
 // The rows of a simple level: walls round it, the start and the exit on the floor.
 export function simpleLevel(extra = 'k') {
   const rows = [];
@@ -137,5 +143,5 @@ export function simpleLevel(extra = 'k') {
 // Imports a level through the page's file chooser; resolves once the page took it.
 export async function importLevel(page, name, bytes) {
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
-  await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Imported'));
+  await page.waitForFunction(() => /^Imported|Not imported/.test(document.getElementById('message').textContent));
 }
