@@ -423,7 +423,13 @@ async function start() {
     say('The game could not be loaded.', true);
     finish(2);
   };
-  document.getElementById('program')?.remove();
+  // Played again: the program's script runs anew over a fresh Module. The one flag of its own it
+  // declares without a value (whether it ran) would keep the old run's, and it would not start.
+  const before = document.getElementById('program');
+  if (before) {
+    before.remove();
+    window.calledRun = undefined;
+  }
   program.id = 'program';
   document.body.appendChild(program);
 }
