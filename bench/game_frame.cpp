@@ -6,15 +6,17 @@
 //   HeadlessRun/<case> the whole program, start-up to the end of the script, and the game frames
 //                      it ran per second of real time
 //   ShowLevel/<level>/<style>  one redraw of the level, game style (0) or editor style (1)
-// Cases: each solution script tests/e2e/levels/*.txt, and a walk (right, then left) over
-// each shipped level data/level*.lvd (or those of LEVEL_DIR); over bench/fixtures/busy.lvd while
-// none is shipped.
+// Cases: each solution script of the level table tests/e2e/levels/levels.txt, and a walk (right,
+// then left) over each shipped level data/level*.lvd (or those of LEVEL_DIR); over
+// bench/fixtures/busy.lvd while none is shipped. A case that cannot run is reported on stderr and
+// makes the exit status 1.
 //   voltrim-bench-game [benchmark options] [LEVEL_DIR]
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -81,18 +83,30 @@ std::vector<fs::path> shipped_levels() {
     return levels;
 }
 
+// The solution scripts, in the order of the level table tests/e2e/levels/levels.txt: the first
+// word of each row that is not a comment.
+std::vector<fs::path> solution_scripts() {
+    const fs::path dir = source_dir / "tests/e2e/levels", table = dir / "levels.txt";
+    std::ifstream in(table);
+    if (!in) throw std::runtime_error("cannot read the level table " + table.string());
+    std::vector<fs::path> scripts;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string script;
+        if (!(words >> script) || script.starts_with("#")) continue;
+        if (!fs::is_regular_file(dir / script)) {
+            throw std::runtime_error(table.string() + " names " + script + ", which is not there");
+        }
+        scripts.push_back(dir / script);
+    }
+    if (scripts.empty()) throw std::runtime_error("no solution script in " + table.string());
+    return scripts;
+}
+
 std::vector<Case> cases() {
     std::vector<Case> out;
-    std::vector<fs::path> solutions;
-    for (const auto& entry : fs::directory_iterator(source_dir / "tests/e2e/levels")) {
-        // level1.txt ... leveld.txt; levels.txt beside them is the table of their ends.
-        const std::string name = entry.path().filename().string();
-        if (name.size() == 10 && name.starts_with("level") && name.ends_with(".txt")) {
-            solutions.push_back(entry.path());
-        }
-    }
-    std::sort(solutions.begin(), solutions.end());
-    for (const fs::path& script : solutions) {
+    for (const fs::path& script : solution_scripts()) {
         out.push_back({script.stem().string(), read_text(script), {}});
     }
     for (const fs::path& level : shipped_levels()) {
@@ -188,19 +202,40 @@ Run play_case(const Case& c) {
     const auto start = Clock::now();
     try {
         voltrim_main();
-    } catch (const platform::RunEnded&) {
+    } catch (const platform::RunEnded& ended) {
+        if (ended.status != 0) {
+            throw std::runtime_error("the run ended with exit status " + std::to_string(ended.status));
+        }
     }
     return {timer.frames, timer.timed, timer.work_us, timer.longest_us,
             std::chrono::duration<double>(Clock::now() - start).count()};
+}
+
+// A case that cannot run is no figure: it is said on stderr, and the program fails at its end.
+bool failed = false;
+
+bool played(benchmark::State& state, const Case& c, Run& r) {
+    try {
+        r = play_case(c);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "voltrim-bench-game: %s cannot run: %s\n", c.name.c_str(), e.what());
+        state.SkipWithError(e.what());
+        failed = true;
+        return false;
+    }
+    return true;
 }
 
 void frame_work(benchmark::State& state, const Case& c) {
     double longest = 0;
     unsigned timed = 0;
     for (auto _ : state) {
-        const Run r = play_case(c);
+        Run r;
+        if (!played(state, c, r)) return;
         if (r.timed == 0) {
+            std::fprintf(stderr, "voltrim-bench-game: %s played no game frames\n", c.name.c_str());
             state.SkipWithError("no game frames");
+            failed = true;
             return;
         }
         state.SetIterationTime(r.work_us / r.timed / 1e6);
@@ -214,7 +249,8 @@ void frame_work(benchmark::State& state, const Case& c) {
 void headless_run(benchmark::State& state, const Case& c) {
     double frames = 0, wall = 0;
     for (auto _ : state) {
-        const Run r = play_case(c);
+        Run r;
+        if (!played(state, c, r)) return;
         frames += r.frames;
         wall += r.wall_s;
     }
@@ -242,7 +278,14 @@ void show_level(benchmark::State& state, const fs::path& level, uint8_t style) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (argc > 1) level_dir = fs::absolute(argv[1]);
-    for (const Case& c : cases()) {
+    std::vector<Case> all;
+    try {
+        all = cases();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "voltrim-bench-game: %s\n", e.what());
+        return 1;
+    }
+    for (const Case& c : all) {
         benchmark::RegisterBenchmark(("FrameWork/" + c.name).c_str(), frame_work, c)
             ->UseManualTime()
             ->Unit(benchmark::kMicrosecond)
@@ -261,5 +304,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return failed ? 1 : 0;
 }

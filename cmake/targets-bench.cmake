@@ -5,6 +5,9 @@ if(benchmark_FOUND)
   add_executable(voltrim-bench-game ${CMAKE_SOURCE_DIR}/bench/game_frame.cpp)
   target_link_libraries(voltrim-bench-game PRIVATE voltrim_lib benchmark::benchmark)
   target_compile_definitions(voltrim-bench-game PRIVATE VOLTRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  # What the machine does at best with a screen, to set a frame's work against: bench/limits.cpp.
+  add_executable(voltrim-bench-limits ${CMAKE_SOURCE_DIR}/bench/limits.cpp)
+  target_link_libraries(voltrim-bench-limits PRIVATE voltrim_options benchmark::benchmark)
   if(VOLTRIM_SDL)
     # What one picture costs the window: bench/present.cpp.
     add_executable(voltrim-bench-present ${CMAKE_SOURCE_DIR}/bench/present.cpp)
@@ -19,9 +22,10 @@ if(VOLTRIM_SDL)
   target_compile_definitions(voltrim-window-pacing PRIVATE VOLTRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 endif()
 
-# The level solver as a designer runs it, one voltrim-level process per level: bench/solver.cpp.
+# The level solver as a designer runs it, one voltrim-level process per level, on the shipped
+# levels and a random set it makes with the game's frame step: bench/solver.cpp.
 add_executable(voltrim-bench-solver ${CMAKE_SOURCE_DIR}/bench/solver.cpp)
 add_dependencies(voltrim-bench-solver voltrim-level)
-target_link_libraries(voltrim-bench-solver PRIVATE voltrim_options)
+target_link_libraries(voltrim-bench-solver PRIVATE vt_tools)
 target_compile_definitions(voltrim-bench-solver PRIVATE VOLTRIM_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                            VOLTRIM_LEVEL_TOOL="$<TARGET_FILE:voltrim-level>")

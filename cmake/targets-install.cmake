@@ -1,4 +1,4 @@
-# `cmake --install`: the programs in bin/, the shipped data files in share/voltrim/ (the fonts are
+# `cmake --install`: the programs in bin/, the window's module in lib/voltrim/, the shipped data files in share/voltrim/ (the fonts are
 # compiled in), a desktop entry with the icon drawn from the player's sprite, the AppStream
 # metainfo, the manual page, the README, the copyright notice and the changelog. A test installs a
 # build of its own to a scratch prefix and plays from there.
@@ -12,6 +12,10 @@ endif()
 
 # Every program the install puts in bin/, built by one target (scripts/play.sh builds it).
 install(TARGETS voltrim voltrim-level RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(VOLTRIM_SDL)
+  # The window's module, where the program looks for it (src/CMakeLists.txt).
+  install(TARGETS voltrim-window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/voltrim)
+endif()
 add_custom_target(voltrim-programs)
 add_dependencies(voltrim-programs voltrim voltrim-level)
 
@@ -61,18 +65,23 @@ add_custom_command(OUTPUT ${voltrim_icons}
 add_custom_target(voltrim-icon-files ALL DEPENDS ${voltrim_icons})
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
-# The whole install, from a build of its own (what a person or a packager does), then games and the
-# tools run from the installed tree. Once is enough: the sanitized build has nothing to add here.
+# scripts/play.sh in a fresh build directory of its own; then the whole install (what a person or
+# a packager does) from that same build, configured again for a scratch prefix, and games and the
+# tools run from the installed tree: one compile of the project for the two. Once is enough: the
+# sanitized build has nothing to add here.
 if(VOLTRIM_TESTS AND NOT VOLTRIM_SANITIZE)
   enable_testing()
-  add_test(NAME install.data
-           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install-data/run.sh ${CMAKE_SOURCE_DIR}
-                   ${CMAKE_BINARY_DIR}/install-test $<BOOL:${VOLTRIM_SDL}>)
-  set_tests_properties(install.data PROPERTIES LABELS e2e TIMEOUT 900)
   add_test(NAME play.builds
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/play-builds/run.sh ${CMAKE_SOURCE_DIR}
                    ${CMAKE_BINARY_DIR}/play-test)
-  set_tests_properties(play.builds PROPERTIES LABELS e2e TIMEOUT 900)
+  set_tests_properties(play.builds PROPERTIES LABELS e2e TIMEOUT 900
+                       FIXTURES_SETUP voltrim_play_build)
+  add_test(NAME install.data
+           COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/install-data/run.sh ${CMAKE_SOURCE_DIR}
+                   ${CMAKE_BINARY_DIR}/install-test $<BOOL:${VOLTRIM_SDL}>
+                   ${CMAKE_BINARY_DIR}/play-test/build)
+  set_tests_properties(install.data PROPERTIES LABELS e2e TIMEOUT 900
+                       FIXTURES_REQUIRED voltrim_play_build)
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Builds the benchmarks (Release, in build-bench) and measures every figure of
 # docs/performance.md, one line per figure with its target:
-#   - a game frame's work on each shipped level (headless, waits take no time), the level's
-#     redraw in both styles, and headless frames per second of whole scripted games;
+#   - what the machine does at best with a screen (a memcpy of the frame, a loop over its pixels,
+#     its conversion through the palette), to set the frame's work against;
+#   - a game frame's work on each solution script of the level table and each shipped level
+#     (headless, waits take no time), the level's redraw in both styles, and headless frames per
+#     second of whole scripted games;
 #   - the present of a game frame (the screen into the window) under SDL's offscreen driver, and
 #     that work together with the frame's;
-#   - the headless runs of the solution scripts tests/e2e/levels/*.txt, and start-up to the menu;
+#   - the headless runs of the solution scripts (tests/e2e/levels/levels.txt names them) and of
+#     every scripted case, and start-up to the menu;
 #   - in a window on Xvfb: start-up to the first picture, the frame period over 1,000 game
 #     frames, and the CPU the program takes in the main menu, the quit confirmation, a game where
 #     nothing is pressed and a game walking (driven by --script), and in the idle editor (driven
@@ -15,6 +19,8 @@
 # window" (scripts/perf_table.py; other benchmarks keep tables of their own there).
 # The window's figures need Xvfb (started on a free display and stopped again when DISPLAY is not
 # set) and xdotool; the summary needs python3. Real time on a shared machine varies: run it on a quiet one.
+# A case that cannot run (a benchmark program failing, a scripted run ending with another exit
+# status than its own) stops it with the reason and status 1.
 #   scripts/bench.sh           everything, and the tables of docs/performance.md
 #   scripts/bench.sh --quick   shorter benchmark runs, fewer start-up samples; the document stays
 set -euo pipefail
@@ -27,7 +33,8 @@ out="$build/results"
 mkdir -p "$build"
 if ! { configure "$build" -DCMAKE_BUILD_TYPE=Release -DVOLTRIM_TESTS=OFF &&
        cmake --build "$build" -j"$jobs" \
-         --target voltrim voltrim-bench-game voltrim-bench-present voltrim-window-pacing \
+         --target voltrim voltrim-bench-limits voltrim-bench-game voltrim-bench-present \
+         voltrim-window-pacing \
          voltrim-level voltrim-bench-solver; } \
      > "$build/build.log" 2>&1; then
   cat "$build/build.log" >&2
@@ -82,14 +89,16 @@ below() { awk -v v="$1" -v t="$2" 'BEGIN { print (v < t) ? 1 : 0 }'; }
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-# A work directory as the scripted test runs make it: the shipped data, then the case's files.
+# A work directory as the scripted test runs make it (tests/e2e/run_case.sh): the shipped data,
+# the shared fixtures the case names, then the case's own files.
 prepare() {  # prepare DIR [CASE_DIR]
   rm -rf "$1" && mkdir -p "$1"
   cp -r "$root/data"/. "$1"/
   if [ -n "${2:-}" ]; then
+    [ -f "$2/fixtures" ] && cp -a "$(dirname "$2")/$(cat "$2/fixtures")"/. "$1"/
     for f in "$2"/*; do
       case "$(basename "$f")" in
-        script.txt | status | args | expect | check.sh) ;;
+        script.txt | status | args | expect | check.sh | fixtures) ;;
         *) cp -r "$f" "$1"/ ;;
       esac
     done
@@ -103,14 +112,25 @@ machine "compiler" "$(sed -n 's/^CMAKE_CXX_COMPILER:[^=]*=//p' "$build/CMakeCach
 machine "SDL" "$(pkg-config --modversion sdl2 2>/dev/null)"
 machine "load average at the start" "$(cut -d' ' -f1-3 /proc/loadavg)"
 
+# bench NAME PROGRAM [options...]: a benchmark program's JSON into $out/NAME.json; its log on
+# stderr when it fails (a case that cannot run), and the benchmark stops there.
+bench() {
+  local name=$1
+  shift
+  if ! "$@" --benchmark_min_time="$min_time" --benchmark_format=json \
+       > "$out/$name.json" 2> "$out/$name.log"; then
+    cat "$out/$name.log" >&2
+    echo "$* failed" >&2
+    exit 1
+  fi
+}
+echo "== limits of the machine"
+bench limits "$build/voltrim-bench-limits"
 echo "== game frames (headless)"
-"$build/voltrim-bench-game" --benchmark_min_time="$min_time" --benchmark_format=json \
-  > "$out/game.json" 2> "$out/game.log"
+bench game "$build/voltrim-bench-game"
 echo "== present (offscreen)"
-env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$build/voltrim-bench-present" \
-  --benchmark_min_time="$min_time" --benchmark_format=json \
-  > "$out/present.json" 2> "$out/present.log"
-python3 - "$out/game.json" "$out/present.json" <<'EOF' | rows_of "scripts/bench.sh" | tee "$out/figures.txt"
+bench present env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "$build/voltrim-bench-present"
+python3 - "$out/game.json" "$out/present.json" "$out/limits.json" <<'EOF' | rows_of "scripts/bench.sh" | tee "$out/figures.txt"
 import json, sys
 def load(path):
     runs = {}
@@ -121,14 +141,26 @@ def load(path):
         scale = {"ns": 1e-3, "us": 1, "ms": 1e3}[b["time_unit"]]
         runs[name] = dict(b, us=b["real_time"] * scale)
     return runs
-game, present = load(sys.argv[1]), load(sys.argv[2])
+game, present, limits = load(sys.argv[1]), load(sys.argv[2]), load(sys.argv[3])
 def line(name, value, unit, target=None, met=None):
     tail = "" if target is None else f" (target {target}: {'met' if met else 'MISSED'})"
     print(f"{name}: {value} {unit}{tail}")
+words = {"memcpy": "a memcpy of the 64,000-byte frame",
+         "pixels": "a loop over the 64,000 pixels, block by block",
+         "palette-to-rgba": "the 64,000 pixels to RGBA through the palette"}
+for name, b in limits.items():
+    line(f"limit: {words[name.split('/', 1)[1]]}", f"{b['us']:.2f}", "us")
+pixel_loop = limits["Limit/pixels"]["us"]
+# The solution scripts of the level table, against the target and the pixel loop; the walks too.
+ratios = []
 for name, b in game.items():
     what, case = name.split("/", 1)
     if what == "FrameWork":
-        line(f"frame work {case}, mean", f"{b['us']:.1f}", "us")
+        if case.startswith("walk-"):
+            line(f"frame work {case}, mean", f"{b['us']:.1f}", "us")
+        else:
+            line(f"frame work {case}, mean", f"{b['us']:.1f}", "us", "under 15", b["us"] < 15)
+            ratios.append(b["us"] / pixel_loop)
         line(f"frame work {case}, longest", f"{b['longest_us']:.1f}", "us")
     elif what == "HeadlessRun":
         line(f"headless game {case}", f"{b['frames_per_s']:.0f}", "frames per second")
@@ -141,6 +173,8 @@ for name, b in present.items():
     for code, text in words.items():
         name = name.replace(code, text)
     line(name, f"{b['us']:.1f}", "us")
+line("frame work of the solution scripts over the pixel loop", f"{min(ratios):.1f} to {max(ratios):.1f}",
+     "times")
 # The frame's work and its present, per level, in the start window.
 for name, b in game.items():
     if name.startswith("FrameWork/walk-"):
@@ -154,12 +188,13 @@ missed=$((missed + $(grep -c MISSED "$out/figures.txt" || true)))
 
 echo "== headless runs"
 # The headless runs of scripted cases, as the test runs make them; prints the seconds they took.
-# A case is a folder with its script.txt, or a script alone.
+# A case is a folder with its script.txt (and the exit status it expects in `status`), or a
+# script alone (exit status 0). A run that ends otherwise stops the benchmark.
 run_cases() {
-  local case script work args total=0 t0
+  local case script work args want got total=0 t0
   for case in "$@"; do
     work="$out/work/$(basename "$case")"
-    args=()
+    args=() want=0
     if [ -f "$case" ]; then
       script=$case
       prepare "$work"
@@ -167,28 +202,44 @@ run_cases() {
       script=$case/script.txt
       prepare "$work" "$case"
       [ -f "$case/args" ] && read -r -a args < "$case/args"
+      [ -f "$case/status" ] && want=$(cat "$case/status")
     fi
     t0=$(now_ns)
+    got=0
     (cd "$work" && "$voltrim" --headless --script "$script" "${args[@]}") \
-      > /dev/null 2>&1 || true
+      > "$work/.out" 2>&1 || got=$?
     total=$((total + $(now_ns) - t0))
+    if [ "$got" != "$want" ]; then
+      echo "$case: exit status $got, expected $want (in $work):" >&2
+      cat "$work/.out" >&2
+      return 1
+    fi
   done
   awk -v ns=$total 'BEGIN { printf "%.3f", ns / 1e9 }'
 }
-solutions=("$root"/tests/e2e/levels/level?.txt)
-if [ ${#solutions[@]} -gt 0 ]; then
-  s=$(run_cases "${solutions[@]}")
-  figure "headless solution scripts (${#solutions[@]}), all together" "$s" s "under 5" \
-    "$(below "$s" 5)" "scripts/bench.sh"
-else
-  echo "headless solution scripts: none yet (tests/e2e/levels/*.txt)"
+# The solution scripts: the first word of each row of the level table.
+table="$root/tests/e2e/levels/levels.txt"
+solutions=()
+for script in $(awk '!/^#/ && NF { print $1 }' "$table"); do
+  if [ ! -f "$root/tests/e2e/levels/$script" ]; then
+    echo "$table names $script, which is not there" >&2
+    exit 1
+  fi
+  solutions+=("$root/tests/e2e/levels/$script")
+done
+if [ ${#solutions[@]} -eq 0 ]; then
+  echo "no solution script in $table" >&2
+  exit 1
 fi
+s=$(run_cases "${solutions[@]}")
+figure "headless solution scripts (${#solutions[@]}), all together" "$s" s "under 5" \
+  "$(below "$s" 5)" "scripts/bench.sh"
 cases=()
 for case in "$root"/tests/e2e/*/; do
   [ -f "$case/script.txt" ] && cases+=("${case%/}")
 done
-info "headless runs of every scripted case (${#cases[@]}), all together" \
-  "$(run_cases "${cases[@]}")" s "scripts/bench.sh"
+s=$(run_cases "${cases[@]}")
+info "headless runs of every scripted case (${#cases[@]}), all together" "$s" s "scripts/bench.sh"
 work="$out/work/start"
 prepare "$work"
 printf 'tap space\nwait 1\ntext menu.txt\n' > "$work/script.txt"
@@ -201,8 +252,15 @@ ms=$(awk -v us="$(cat "$out/headless-start")" 'BEGIN { printf "%.1f", us / 1000 
 figure "headless start-up to the menu, median of $samples" "$ms" ms "under 100" \
   "$(below "$ms" 100)" "scripts/bench.sh"
 
-echo "== level solver (one process per level, the median of 3 runs; 1 with --quick)"
-if ! "$build/voltrim-bench-solver" $([ $quick = 1 ] && echo 1 || echo 3) | tee "$out/solver.tsv"; then
+echo "== level solver (one process per level, the median of 3 runs; 1 run and 100 random levels with --quick)"
+solver_table() {  # the shipped levels into solver.tsv, the random set into solver-random.tsv
+  "$build/voltrim-bench-solver" $([ $quick = 1 ] && echo "1 100" || echo "3 300") "$out/solver-random.tsv" \
+    | tee "$out/solver.txt"
+  local status=${PIPESTATUS[0]}
+  sed '/^$/,$d' "$out/solver.txt" > "$out/solver.tsv"
+  return "$status"
+}
+if ! solver_table; then
   missed=$((missed + 1))
 fi
 
@@ -336,6 +394,7 @@ if [ $quick = 0 ]; then
   python3 "$root/scripts/perf_table.py" "$doc" machine "$machine_rows"
   python3 "$root/scripts/perf_table.py" "$doc" "game and window" "$rows"
   python3 "$root/scripts/perf_table.py" "$doc" "level solver" "$out/solver.tsv"
+  python3 "$root/scripts/perf_table.py" "$doc" "level solver, random levels" "$out/solver-random.tsv"
   echo "wrote the tables of $doc"
 fi
 

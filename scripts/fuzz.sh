@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang (address and undefined-behaviour sanitizers on)
-# and runs each for SECONDS (default 30), starting from its seeds in fuzz/corpus/<target>/.
+# and runs each for SECONDS (default 30), side by side, starting from its seeds in
+# fuzz/corpus/<target>/.
 # Prints executions, time and crashes per target; fails when any target crashed. What a run
 # finds is kept in fuzz/out/<target>/: the grown corpus, and the input of a crash.
 #
@@ -41,16 +42,14 @@ for src in "$root"/fuzz/*.cpp; do
   targets+=("$(basename "$src" .cpp)")
 done
 
-failed=0
-results=()
-for t in "${targets[@]}"; do
+# fuzz_one TARGET: one target for SECONDS; its line of the summary into $out/TARGET/result.
+fuzz_one() {
+  local t=$1 seeds before after status=0 start end execs crashes took
   mkdir -p "$out/$t/corpus"
   seeds="$root/fuzz/corpus/$t"
   [ -d "$seeds" ] || seeds=""
   before=$(find "$out/$t" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | wc -l)
-  echo "=== fuzz_$t, ${seconds} s"
   start=$(date +%s.%N)
-  status=0
   # Absolute paths: the targets run in a scratch directory of their own.
   "$build/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
     -artifact_prefix="$out/$t/" "$out/$t/corpus" ${seeds:+"$seeds"} >"$out/$t/log.txt" 2>&1 || status=$?
@@ -62,15 +61,28 @@ for t in "${targets[@]}"; do
     crashes=1  # died without leaving an input: see the log
   fi
   if [ "$crashes" -ne 0 ]; then
-    failed=1
     grep -E 'ERROR|invariant broken|runtime error|SUMMARY' "$out/$t/log.txt" | head -5 >&2 || true
     echo "fuzz_$t: see $out/$t/log.txt and the input it left in $out/$t/" >&2
   fi
   took=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.1f", b - a }')
-  results+=("$(printf '%-12s %12s %8s %8d' "$t" "${execs:-?}" "$took" "$crashes")")
+  printf '%-12s %12s %8s %8d\n' "$t" "${execs:-?}" "$took" "$crashes" >"$out/$t/result"
+}
+
+# The targets side by side, one core each (at most $jobs at a time), each for the whole SECONDS.
+echo "=== ${#targets[@]} fuzz targets side by side, ${seconds} s each"
+for t in "${targets[@]}"; do
+  rm -f "$out/$t/result"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  fuzz_one "$t" &
+done
+wait
+failed=0
+for t in "${targets[@]}"; do
+  # A target that left no summary line died in the script itself.
+  [ -f "$out/$t/result" ] && [ "$(awk '{ print $4 }' "$out/$t/result")" = 0 ] || failed=1
 done
 
 echo
 printf '%-12s %12s %8s %8s\n' target executions seconds crashes
-printf '%s\n' "${results[@]}"
+for t in "${targets[@]}"; do cat "$out/$t/result" 2>/dev/null || echo "$t: no result"; done
 exit $failed

@@ -12,7 +12,8 @@ dist=$(realpath -m "${2:-$root/dist}")
 
 # The flags a Debian package is built with (fortified, stack protector, read-only relocations);
 # the project's own options (no contraction of floating-point operations) come after them; all
-# hardening, so also immediate binding and position-independent programs.
+# hardening, so also immediate binding and position-independent programs; the window's module is
+# linked with the same flags.
 cd "$root"
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
@@ -21,7 +22,8 @@ ldflags=$(dpkg-buildflags --get LDFLAGS)
 # The programs go to /usr/games, as Debian's section for games asks.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_INSTALL_BINDIR=games -DVOLTRIM_DATA_INSTALL_DIR= -DVOLTRIM_TESTS=OFF \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$build" -j"$jobs"
 rm -rf "$build/cpack"
 (cd "$build" && cpack -G DEB -B "$build/cpack" >/dev/null)

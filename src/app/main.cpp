@@ -1,8 +1,10 @@
 // The voltrim program: reads the command line, makes the PC of the run with the backend that
 // shows it (the window or the page, or the virtual clock and a script), and runs the game on it.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -11,21 +13,12 @@
 #include "app/command_line.h"
 #include "frontend/frontend.h"
 #include "game/state_dump.h"
-#include "platform/pc/data_dirs.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/host/open_live_backend.h"
+#include "platform/pc/data_dirs.h"
 #include "platform/pc/machine.h"
 #include "platform/script/recorder.h"
 #include "platform/script/script.h"
-
-#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
-#include <filesystem>
-#include <stdexcept>
-#endif
-#if VOLTRIM_HAVE_SDL
-#include "platform/sdl/window_backend.h"
-#elif VOLTRIM_HAVE_WEB
-#include "platform/web/web_backend.h"
-#endif
 
 namespace {
 
@@ -40,13 +33,11 @@ int fail(const std::string& message) {
     return usage_error;
 }
 
-#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
 // Whether two names are one file (the same name, links to it, another way to it).
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
     return std::filesystem::equivalent(a, b, ec);
 }
-#endif
 
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.
@@ -54,7 +45,7 @@ bool same_file(const std::string& a, const std::string& b) {
 std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
                                                  platform::script::Recorder*& recorder,
                                                  std::string& error) {
-    platform::script::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
+    platform::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
     if (!o.script.empty()) {
         auto loaded = platform::script::load_script(o.script);
@@ -68,38 +59,23 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
         return std::make_unique<platform::headless::HeadlessBackend>(
             machine, script ? std::move(*script) : Script{}, repeat, o.time_limit);
     }
-#if VOLTRIM_HAVE_SDL || VOLTRIM_HAVE_WEB
-    if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
-        error = "--record " + o.record + " would write over the script it plays";
-        return nullptr;
-    }
-    platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};
     try {
+        const platform::OpenLiveBackend open = platform::find_live_backend();
+        if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
+            error = "--record " + o.record + " would write over the script it plays";
+            return nullptr;
+        }
+        platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};
         if (!o.record.empty()) {
             session.recorder = std::make_unique<platform::script::Recorder>(o.record);
             recorder = session.recorder.get();
         }
+        return open(machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer},
+                    std::move(session));
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
     }
-#if VOLTRIM_HAVE_WEB
-    return platform::make_web_backend(machine, std::move(session));
-#else
-    try {
-        return platform::make_window_backend(
-            machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer}, std::move(session));
-    } catch (const std::runtime_error& e) {
-        error = std::string("cannot open the window: ") + e.what();
-        return nullptr;
-    }
-#endif
-#else
-    (void)machine;
-    (void)recorder;
-    error = "this build has no window; run with --headless --script FILE";
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -144,9 +120,6 @@ int main(int argc, char** argv) {
     }
     // A session whose recording was lost fails, though the game itself ended well.
     if (recorder && !recorder->close() && status == 0) status = 1;
-#if VOLTRIM_HAVE_WEB
     backend.reset();
-    platform::end_page_run(status);
-#endif
-    return status;
+    return platform::end_program(status);
 }

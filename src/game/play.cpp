@@ -21,8 +21,6 @@ static const char* const levelfiles[9] = {
 // 32 bits keeps a player that has drifted far off the screen a well-defined (wrapped) 16-bit value.
 static int16_t whole(float v) { return static_cast<int16_t>(static_cast<int32_t>(v)); }
 
-static bool isslope(uint8_t b) { return b == SLOPEDL || b == SLOPEDR; }
-
 uint8_t choosepic() {
     // Later rules override earlier ones; 4, 5 and 6 cannot apply together.
     const bool standing = sb.onair == 0;

@@ -24,13 +24,16 @@ void getblocks() {
 }
 
 void drawblock(uint8_t pic, int16_t x, int16_t y, uint8_t edit) {
+    // The segment is taken once for the block's hundred pixels; the block counts as one change
+    // of the screen.
+    uint8_t* const vga = platform::vram();
     for (int row = 0; row < 10; row++)
         for (int col = 0; col < 10; col++) {
             uint8_t colour = blpics[pic][row][col];
             if (!edit && colour == TRANSPARENT) continue;
             // The editor's legend starts its first picture above the top edge; pset drops
             // the points that fall off the screen.
-            pset(static_cast<uint16_t>(x + col), static_cast<uint16_t>(y + row), colour);
+            pset(vga, static_cast<uint16_t>(x + col), static_cast<uint16_t>(y + row), colour);
         }
 }
 

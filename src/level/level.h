@@ -21,6 +21,18 @@ enum : uint8_t {
     SWITCHA = 19, OPENA = 20, SWITCHB = 21, OPENB = 22, SWITCHC = 23, OPENC = 24,
 };
 
+// What the player's probes make of a block: the physics reads them, and so do the level tools
+// that work out where a player can get.
+// Ground carries the feet (and a fall lands on it) ...
+inline bool isground(uint8_t t) { return t == WALL || t == CRAWL || t == DOORA || t == DOORB || t == DOORC; }
+// ... a ceiling stops a rising head and a take-off under it ...
+inline bool isceiling(uint8_t t) { return isground(t) || t == TELEPORT; }
+// ... and a side wall, felt at the head row, pushes a player back.
+inline bool issidewall(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOORC; }
+inline bool isslope(uint8_t t) { return t == SLOPEDL || t == SLOPEDR; }
+inline bool isswitch(uint8_t t) { return t == SWITCHA || t == SWITCHB || t == SWITCHC; }
+inline bool iskey(uint8_t t) { return t == KEYA || t == KEYB || t == KEYC; }
+
 extern uint8_t block[ROWS][COLS];
 extern uint8_t blpics[BLOCKTYPES][10][10];
 

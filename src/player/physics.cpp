@@ -24,18 +24,6 @@ uint8_t probeat(int a, int b, int& row, int& col) {
     return block[row][col];
 }
 
-bool isground(uint8_t t) {
-    return t == WALL || t == CRAWL || t == DOORA || t == DOORB || t == DOORC;
-}
-
-bool isceiling(uint8_t t) { return isground(t) || t == TELEPORT; }
-
-bool issidewall(uint8_t t) { return t == WALL || t == DOORA || t == DOORB || t == DOORC; }
-
-bool isswitch(uint8_t t) { return t == SWITCHA || t == SWITCHB || t == SWITCHC; }
-
-bool iskey(uint8_t t) { return t == KEYA || t == KEYB || t == KEYC; }
-
 void glow(bool burning) {
     if (burning) {
         setpaletteatt(7, 60, 45, 0);

@@ -11,29 +11,31 @@ uint8_t ext;
 
 // One sprite pixel. Positions a few pixels off the screen happen (a jump at the top edge, the
 // frame in which the player falls out), so they are dropped here rather than handed to pset as
-// wrapped 16-bit coordinates.
-static void plot(int px, int py, uint8_t color) {
+// wrapped 16-bit coordinates. Each drawing of a frame takes the video segment once for its pixels.
+static void plot(uint8_t* vga, int px, int py, uint8_t color) {
     if (px < 0 || px >= 320 || py < 0 || py >= 200) {
         return;
     }
-    pset(static_cast<uint16_t>(px), static_cast<uint16_t>(py), color);
+    pset(vga, static_cast<uint16_t>(px), static_cast<uint16_t>(py), color);
 }
 
 void sbdr::drawr(uint8_t pic, int16_t x, int16_t y) {
+    uint8_t* const vga = platform::vram();
     for (int i = 0; i < 10; i++) {
         for (int j = 0; j < 10; j++) {
             if (chars[pic][j][i] != 0) {
-                plot(x + i, y + j, chars[pic][j][i]);
+                plot(vga, x + i, y + j, chars[pic][j][i]);
             }
         }
     }
 }
 
 void sbdr::drawl(uint8_t pic, int16_t x, int16_t y) {
+    uint8_t* const vga = platform::vram();
     for (int i = 0; i < 10; i++) {
         for (int j = 0; j < 10; j++) {
             if (chars[pic][j][i] != 0) {
-                plot(x + 9 - i, y + j, chars[pic][j][i]);
+                plot(vga, x + 9 - i, y + j, chars[pic][j][i]);
             }
         }
     }
@@ -42,20 +44,22 @@ void sbdr::drawl(uint8_t pic, int16_t x, int16_t y) {
 // Erasing paints colour 0 over exactly the pixels the same frame drew: the level's background is
 // colour 0, so that restores it without touching block pixels the sprite did not cover.
 void sbdr::delr(uint8_t pic, int16_t x, int16_t y) {
+    uint8_t* const vga = platform::vram();
     for (int i = 0; i < 10; i++) {
         for (int j = 0; j < 10; j++) {
             if (chars[pic][j][i] != 0) {
-                plot(x + i, y + j, 0);
+                plot(vga, x + i, y + j, 0);
             }
         }
     }
 }
 
 void sbdr::dell(uint8_t pic, int16_t x, int16_t y) {
+    uint8_t* const vga = platform::vram();
     for (int i = 0; i < 10; i++) {
         for (int j = 0; j < 10; j++) {
             if (chars[pic][j][i] != 0) {
-                plot(x + 9 - i, y + j, 0);
+                plot(vga, x + 9 - i, y + j, 0);
             }
         }
     }

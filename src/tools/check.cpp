@@ -10,6 +10,7 @@ namespace tools {
 namespace {
 
 const char* const letter_names[] = {"A", "B", "C"};
+const char* const no_start = "no start marker: the player starts at the top-left corner";
 
 int count(uint8_t type) {
     int n = 0;
@@ -26,10 +27,28 @@ bool falls_out_from_start() {
 
 }  // namespace
 
+std::string describe_finding(const Finding& f) {
+    if (f.row < 0) return f.text;
+    return "row " + std::to_string(f.row) + ", column " + std::to_string(f.col) + ": " + f.text;
+}
+
 std::string format_finding(const Finding& f) {
-    std::string text = f.fatal ? "unplayable: " + f.text : f.text;
-    if (f.row < 0) return text;
-    return "row " + std::to_string(f.row) + ", column " + std::to_string(f.col) + ": " + text;
+    return f.fatal ? "unplayable: " + describe_finding(f) : describe_finding(f);
+}
+
+const Finding* refusal(const CheckResult& checked, const SolveOptions& options) {
+    for (const Finding& f : checked.findings) {
+        // Entered by a fall, the level's start marker is not used.
+        if (f.fatal && !(options.enter_falling_at && f.text == no_start)) return &f;
+    }
+    return nullptr;
+}
+
+std::string level_file(const std::string& name) {
+    if (platform::TextReader(name.c_str()).is_open()) return name;
+    // The game's prompts add the extension to the name typed.
+    if (platform::TextReader((name + ".lvx").c_str()).is_open()) return name + ".lvx";
+    return name;
 }
 
 std::string format_clean(const LevelCounts& counts) {
@@ -74,7 +93,7 @@ std::optional<CheckResult> check_level(const std::string& level) {
         for (int c = 0; c < COLS; ++c)
             if (block[r][c] == START && ++starts > 1)
                 found.push_back({r, c, "another start marker: the last one in reading order decides"});
-    if (starts == 0) found.push_back({-1, -1, "no start marker: the player starts at the top-left corner", true});
+    if (starts == 0) found.push_back({-1, -1, no_start, true});
     if (count(EXIT) == 0) found.push_back({-1, -1, "no exit: the level cannot be finished", true});
     LevelCounts counts{starts, count(EXIT), 0, 0};
 

@@ -24,8 +24,8 @@ const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
     "       voltrim-level solve FILE [--out SCRIPT] [--max-frames N] [--max-memory MB] [--max-states N]\n"
-    "                                [--polish N] [--exhaustive] [--no-fall] [--via-fall] [--enter-at X]\n"
-    "                                [--explain OUT.png]\n"
+    "                                [--max-time S] [--polish N] [--exhaustive] [--no-fall]\n"
+    "                                [--via-fall] [--enter-at X] [--explain OUT.png] [--scale N]\n"
     "       voltrim-level --help | --version\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
@@ -36,18 +36,23 @@ const char usage[] =
     "        takes; with --out, writes the way as a headless script for voltrim --headless\n"
     "        --script. First it works out where the player can get at best (the highest and\n"
     "        farthest jumps, the doors its keys may open): when no exit is within that, it\n"
-    "        answers \"no way exists\" at once; --explain draws those cells into a picture.\n"
-    "        The search keeps one state per pixel and tenth of a pixel per frame of speed, and\n"
-    "        after the first way looks at --polish N more states (default 150000) for a shorter\n"
-    "        one; --exhaustive then searches every exact state that could still beat it: the way\n"
+    "        answers \"no way exists\" at once; --explain draws those cells into a picture\n"
+    "        (of the fall-through level when the answer is about that one), --scale N times.\n"
+    "        A first way comes from an archive of coarse cells (a few pixels, broad speeds), or\n"
+    "        else from a search that keeps one state per pixel and tenth of a pixel per frame of\n"
+    "        speed; finer archives and --polish N more states (default 150000) near the way look\n"
+    "        for a shorter one; --exhaustive then searches every exact state, with every key\n"
+    "        combination, that could still beat it: the way\n"
     "        is then the shortest within --max-frames (default 3000), and when nothing is found\n"
     "        and no state was left for want of frames, that proves there is none. The search\n"
-    "        holds at most --max-memory MB (default 240)\n"
-    "        or --max-states states. --enter-at X starts as after a fall into the level, at the\n"
+    "        holds at most --max-memory MB (default 240), --max-states states and --max-time S\n"
+    "        seconds (default: no bound). --enter-at X starts as after a fall into the level, at the\n"
     "        top edge at pixel column X, falling; --no-fall ends the way at a fall out of the\n"
     "        bottom; --via-fall counts only an exit reached after falling into leveld.lvd. On a\n"
-    "        terminal a progress line shows the frames, states, rate, best estimate and memory.\n"
-    "        Exit status: 0 a way found, 1 no way exists, 3 none found within the limits, 2 the\n"
+    "        terminal a progress line shows the time, states, rate, the best way so far and the\n"
+    "        memory beside its bound, until the answer is printed.\n"
+    "        Exit status: 0 a way found, 1 no way exists, 3 none found within the limits (the\n"
+    "        answer names the bound that stopped it), 2 the\n"
     "        command line, the file or the level cannot be used (an unplayable level is refused\n"
     "        with the reason)\n";
 
@@ -151,58 +156,24 @@ int check(const std::vector<std::string>& args) {
     return result->findings.empty() ? 0 : 1;
 }
 
-// The progress line, drawn over itself on a terminal.
+// The progress line, drawn over itself on a terminal, in columns of fixed width.
 void show_progress(const tools::Progress& p) {
     double rate = p.seconds > 0 ? p.states / p.seconds : 0;
-    std::fprintf(stderr, "\r%6u frames deep  %10llu states  %6.2f M/s  best %6.0f frames  %5.0f MB ", p.frames,
-                 static_cast<unsigned long long>(p.states), rate / 1e6, p.estimate, p.bytes / 1048576.0);
+    char best[32] = "none yet";
+    if (p.best_frames) std::snprintf(best, sizeof best, "%u frames", p.best_frames);
+    std::fprintf(stderr, "\r%6.1f s  %11llu states  %6.2f M/s  best way: %-12s  %5.0f of %.0f MB \033[K", p.seconds,
+                 static_cast<unsigned long long>(p.states), rate / 1e6, best, p.bytes / 1048576.0,
+                 p.max_bytes / 1048576.0);
     std::fflush(stderr);
-}
-
-bool explain(const std::string& level, const std::string& png, const tools::SolveOptions& options) {
-    auto reach = tools::reach_level(level, options);
-    if (!reach) return false;
-    tools::RenderOptions render;
-    render.marked = &reach->here.cells;
-    return tools::render_level(level, png, render);
 }
 
 int solve(const std::vector<std::string>& args) {
     if (args.empty()) return bad_usage("solve needs FILE");
-    tools::SolveOptions options;
-    std::string out, picture;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        long n;
-        bool has_value = i + 1 < args.size();
-        if (args[i] == "--max-frames" && has_value && number(args[i + 1].c_str(), n, 1, 60000)) {
-            options.max_frames = static_cast<uint32_t>(n);
-            ++i;
-        } else if (args[i] == "--out" && has_value) {
-            out = args[++i];
-        } else if (args[i] == "--explain" && has_value) {
-            picture = args[++i];
-        } else if (args[i] == "--max-memory" && has_value && number(args[i + 1].c_str(), n, 1, 1000000)) {
-            options.max_memory = static_cast<uint64_t>(n) << 20;
-            ++i;
-        } else if (args[i] == "--max-states" && has_value && number(args[i + 1].c_str(), n, 1, 1000000000)) {
-            options.max_states = static_cast<uint64_t>(n);
-            ++i;
-        } else if (args[i] == "--polish" && has_value && number(args[i + 1].c_str(), n, 0, 1000000000)) {
-            options.polish_states = static_cast<uint64_t>(n);
-            ++i;
-        } else if (args[i] == "--exhaustive") {
-            options.exhaustive = true;
-        } else if (args[i] == "--via-fall") {
-            options.require_fall = true;
-        } else if (args[i] == "--no-fall") {
-            options.follow_fall = false;
-        } else if (args[i] == "--enter-at" && has_value && number(args[i + 1].c_str(), n, 0, 310)) {
-            options.enter_falling_at = static_cast<float>(n);
-            ++i;
-        } else {
-            return bad_argument("solve", args, i);
-        }
-    }
+    tools::SolveArgs parsed = tools::parse_solve_args(args);
+    if (!parsed.command) return bad_argument("solve", args, parsed.bad);
+    tools::SolveOptions& options = parsed.command->options;
+    const std::string& out = parsed.command->out;
+    const std::string& picture = parsed.command->explain;
     std::optional<tools::ScriptRoute> route;
     if (!out.empty() && !(route = tools::route_for(args[0]))) {
         std::fprintf(stderr,
@@ -219,17 +190,30 @@ int solve(const std::vector<std::string>& args) {
     bool terminal = isatty(fileno(stderr));
     if (terminal) options.progress = show_progress;
     tools::Solution s = tools::solve_level(args[0], options);
-    if (terminal) std::fputs("\r\033[K", stderr);
-    if (!picture.empty() && s.outcome != tools::Outcome::unreadable && !explain(args[0], picture, options)) {
+    if (!picture.empty() && s.outcome != tools::Outcome::unreadable &&
+        !tools::explain_level(args[0], picture, options, parsed.command->scale)) {
         std::fprintf(stderr, "voltrim-level: cannot write %s\n", picture.c_str());
         return 2;
     }
+    // The answer goes out first, then the progress line is cleared: it shows until there is one.
+    auto answer = [&](const std::string& text) {
+        std::printf("%s\n", text.c_str());
+        std::fflush(stdout);
+        if (terminal) std::fputs("\r\033[K", stderr);
+    };
     auto searched = [&] {
         char text[96];
-        std::snprintf(text, sizeof text, "%llu states searched in %.2f s, %.0f MB",
-                      static_cast<unsigned long long>(s.states), s.seconds, s.peak_bytes / 1048576.0);
+        if (s.states == 0) {
+            std::snprintf(text, sizeof text, "from the reach map alone, in %.2f s", s.seconds);
+        } else {
+            std::snprintf(text, sizeof text, "%llu states searched in %.2f s, %.0f MB",
+                          static_cast<unsigned long long>(s.states), s.seconds, s.peak_bytes / 1048576.0);
+        }
         return std::string(text);
     };
+    if (terminal && (s.outcome == tools::Outcome::unreadable || s.outcome == tools::Outcome::refused)) {
+        std::fputs("\r\033[K", stderr);
+    }
     switch (s.outcome) {
         case tools::Outcome::unreadable:
             std::fprintf(stderr, "voltrim-level: cannot read %s\n", args[0].c_str());
@@ -238,10 +222,10 @@ int solve(const std::vector<std::string>& args) {
             std::fprintf(stderr, "voltrim-level: %s cannot be played: %s\n", args[0].c_str(), s.reason.c_str());
             return 2;
         case tools::Outcome::no_way:
-            std::printf("no way exists: %s (%s)\n", s.reason.c_str(), searched().c_str());
+            answer("no way exists: " + s.reason + " (" + searched() + ")");
             return 1;
         case tools::Outcome::not_found:
-            std::printf("none found within the limits: %s (%s)\n", s.reason.c_str(), searched().c_str());
+            answer("none found within the limits: " + s.reason + " (" + searched() + ")");
             return 3;
         case tools::Outcome::found:
             break;
@@ -249,7 +233,7 @@ int solve(const std::vector<std::string>& args) {
     std::string shortest = s.shortest         ? "the shortest way"
                            : s.reason.empty() ? "not proven the shortest (--exhaustive tries to)"
                                               : "not proven the shortest: " + s.reason;
-    std::printf("solved in %zu frames, %s (%s)\n", s.keys.size(), shortest.c_str(), searched().c_str());
+    answer("solved in " + std::to_string(s.keys.size()) + " frames, " + shortest + " (" + searched() + ")");
     if (!out.empty()) {
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
         file << tools::solution_script(s, *route);
@@ -268,6 +252,8 @@ int main(int argc, char** argv) {
     std::string command = argv[1];
     std::vector<std::string> args(argv + 2, argv + argc);
     platform::pc().files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
+    // A level named without its extension, as the game's prompts take it.
+    if (!args.empty()) args[0] = tools::level_file(args[0]);
     if (command == "render") return render(args);
     if (command == "check") return check(args);
     if (command == "solve") return solve(args);

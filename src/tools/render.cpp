@@ -36,12 +36,13 @@ bool render_level(const std::string& level, const std::string& png, const Render
     std::memset(block, 0, sizeof block);
     sb.reset();
     getlevel(level.c_str());
+    if (options.grid) std::memcpy(block, options.grid->data(), options.grid->size());
     if (options.editor) {
         editpal();
         showlevel(1);
     } else {
         // The first frame of a game: the player facing left at its start, the blocks over it.
-        sb.drawl(0, static_cast<int16_t>(std::trunc(sb.x)), static_cast<int16_t>(std::trunc(sb.y)));
+        if (!options.grid) sb.drawl(0, static_cast<int16_t>(std::trunc(sb.x)), static_cast<int16_t>(std::trunc(sb.y)));
         showlevel(0);
     }
     platform::Machine& pc = platform::pc();
@@ -60,6 +61,20 @@ bool render_level(const std::string& level, const std::string& png, const Render
         }
     }
     return platform::write_png(png, options.scale > 1 ? scaled(image, options.scale) : image);
+}
+
+bool explain_level(const std::string& level, const std::string& png, const SolveOptions& options, int scale) {
+    std::optional<LevelReach> reach = reach_level(level, options);
+    if (!reach) return false;
+    RenderOptions render;
+    render.scale = scale;
+    render.marked = &reach->here.cells;
+    // Where the exit that counts is out of reach in the fall-through level, its picture.
+    if (reach->below && (options.require_fall || !reach->here.exit)) {
+        render.marked = &reach->below->cells;
+        render.grid = &reach->below_grid;
+    }
+    return render_level(level, png, render);
 }
 
 }  // namespace tools

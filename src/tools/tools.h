@@ -18,6 +18,7 @@ struct RenderOptions {
     bool editor = false;  // editor style: every cell painted, editor colours, no player
     int scale = 1;
     const std::array<bool, ROWS * COLS>* marked = nullptr;  // cells to mark on the picture
+    const std::array<uint8_t, ROWS * COLS>* grid = nullptr;  // these blocks, without the player
 };
 // Draws the level as the game (or the editor) shows it and writes a PNG; false on failure.
 bool render_level(const std::string& level, const std::string& png, const RenderOptions& options);
@@ -38,26 +39,31 @@ struct CheckResult {
 };
 // Reads a level as the game does and lists what is wrong with it; nullopt when it cannot be read.
 std::optional<CheckResult> check_level(const std::string& level);
-std::string format_finding(const Finding& f);
+std::string format_finding(const Finding& f);  // "unplayable: " first for a fatal one
+std::string describe_finding(const Finding& f);  // where and what, without that
 // The line for a level without findings: "clean: 1 start, 1 exit, 2 keys, 3 doors".
 std::string format_clean(const LevelCounts& counts);
+
+// A level named as the game's prompts take it: NAME stands for NAME.lvx when only that exists.
+std::string level_file(const std::string& name);
 
 // --- solve ---
 // The keys held in one game frame.
 enum : uint8_t { KEY_LEFT = 1, KEY_RIGHT = 2, KEY_UP = 4, KEY_DOWN = 8 };
 
 struct Progress {
-    uint32_t frames = 0;        // frames deep of the state being followed
-    uint64_t states = 0;
+    uint64_t states = 0;        // frames stepped so far
     double seconds = 0;
-    double estimate = 0;        // frames of the best way in view (found, or hoped for)
+    uint32_t best_frames = 0;   // frames of the shortest way found so far (0: none yet)
     uint64_t bytes = 0;         // memory the search holds
+    uint64_t max_bytes = 0;     // ... and the most it may hold
 };
 
 struct SolveOptions {
     uint32_t max_frames = 3000;
     uint64_t max_memory = 240u << 20;  // bytes the search may hold; it stops there
     uint64_t max_states = 0;           // distinct states to search at most (0: as memory allows)
+    double max_seconds = 0;            // seconds to search at most (0: no bound)
     uint64_t polish_states = 150000;   // after the first way, states to look for a shorter one
     // Follow a fall out of the bottom into the fall-through level (leveld.lvd), as the game does.
     bool follow_fall = true;
@@ -66,8 +72,9 @@ struct SolveOptions {
     std::optional<float> enter_falling_at;
     // Count only an exit reached after a fall into the fall-through level.
     bool require_fall = false;
-    // Drop only exact duplicates and bound the frames still needed from below: the way found is
-    // the shortest within max_frames, if the search ends within its memory.
+    // Drop only exact duplicates, try every key combination and bound the frames still needed
+    // from below: the way found is the shortest within max_frames, if the search ends within
+    // its bounds.
     bool exhaustive = false;
     // Called a few times a second while searching (nullptr: not at all).
     std::function<void(const Progress&)> progress;
@@ -87,16 +94,36 @@ struct Solution {
     std::vector<uint8_t> flags_after;  // the key flags as each frame left them (the game clears some)
     bool shortest = false;      // no shorter way exists within max_frames
     std::string reason;         // why there is no way, or why a way is not proven the shortest
-    uint64_t states = 0;        // distinct states searched
+    uint64_t states = 0;        // distinct states searched (0: answered without a search)
     uint64_t peak_bytes = 0;    // the most memory the search held
     double seconds = 0;
+    // For not_found: what stopped the search ("memory", "states", "time"; empty: the frame limit).
+    std::string limit;
 };
 
 Solution solve_level(const std::string& level, const SolveOptions& options);
 
+// The finding that makes the level one the solver refuses, if any; nullptr when it can be played
+// as `options` start it (a level entered by a fall needs no start marker).
+const Finding* refusal(const CheckResult& checked, const SolveOptions& options);
+
 // Sets up the game's globals as a game of this level starts them (or as a fall into it does);
 // false when the file cannot be read.
 bool start_level(const std::string& level, const SolveOptions& options);
+
+// The options of `voltrim-level solve` after FILE: the solve's options, and the files to write.
+struct SolveCommand {
+    SolveOptions options;
+    std::string out;      // --out: the way as a headless script
+    std::string explain;  // --explain: a picture of the cells in reach
+    int scale = 1;        // --scale: of that picture
+};
+// The command line's options; on failure, the word it could not use (its index in args).
+struct SolveArgs {
+    std::optional<SolveCommand> command;
+    std::size_t bad = 0;
+};
+SolveArgs parse_solve_args(const std::vector<std::string>& args);
 
 // --- reach ---
 using ReachGrid = std::array<uint8_t, ROWS * COLS>;
@@ -111,21 +138,23 @@ struct ReachMap {
     bool everywhere = false;  // a teleporter can be touched: falls too fast to be caught count
     bool charged = false;     // fire's charge may be carried on
 };
-// From the cells `starts` (row * COLS + col) of the grid; `charged`: the player may carry fire's
-// charge already; `forced_open`: letters (bit 0 A ...) whose closed doors count as gone.
-ReachMap reach_grid(const ReachGrid& grid, const std::vector<int>& starts, bool charged,
-                    unsigned forced_open = 0);
+// The cell (row * COLS + col) of the player's middle pixel at x, y, kept within the grid.
+int middle_cell(float x, float y);
 
 // The level as the game starts it, and the fall-through level when a fall leads there.
 struct LevelReach {
     ReachGrid grid{}, below_grid{};
     ReachMap here;
     std::optional<ReachMap> below;  // the fall-through level, when the player can fall into it
+    std::vector<int> entries;       // its cells (row * COLS + col) where falls come in
     bool exit = false;              // an exit that counts can be touched
     std::string reason;             // why not, when not
 };
 // nullopt when the file cannot be read.
 std::optional<LevelReach> reach_level(const std::string& level, const SolveOptions& options);
+// A picture of where the player can get: the level, or the fall-through level when the answer
+// is about that one, with the cells its middle can reach tinted; false when it cannot be drawn.
+bool explain_level(const std::string& level, const std::string& png, const SolveOptions& options, int scale);
 
 // How the written script reaches the level from the main menu.
 struct ScriptRoute {

@@ -173,6 +173,10 @@ CASES = [
           (["solve", "level1.lvd", "--out"], "--out needs SCRIPT"),
           (["solve", "level1.lvd", "--fast"], "unknown option '--fast' for solve"),
       ]],
+    # An unplayable level is refused with its reason, said once; the name may leave out ".lvx".
+    case("solve a level without a start marker", ["solve", "nostart"], 2,
+         "voltrim-level: nostart.lvx cannot be played: no start marker: the player starts at the "
+         "top-left corner\n", {"nostart.lvx": b"a" * 639 + b"f"}, tool=True, check=searched_nothing),
     case("voltrim-level --version", ["--version"], 0, "", tool=True,
          check=lambda folder, out: None if out.startswith("voltrim-level ") and out.count("\n") == 1
          else f"stdout: {out!r}"),

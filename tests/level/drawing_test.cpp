@@ -1,6 +1,7 @@
 // Drawing blocks and the whole level in the two styles.
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "level/level.h"
 #include "support/game.h"
@@ -85,6 +86,24 @@ TEST_F(DrawingTest, AllTransparentPictureIsInvisibleInGameStyleOnly) {
     for (int offset = 0; offset < 64000; offset++) ASSERT_EQ(vram()[offset], BACKDROP);
     showlevel(1);
     for (int offset = 0; offset < 64000; offset++) ASSERT_EQ(vram()[offset], 97);
+}
+
+// The window shows a picture again only when the screen's change counter moved: every way of
+// drawing moves it, whether it draws one pixel or a whole level.
+TEST_F(DrawingTest, EveryDrawingCountsAsAChangeOfTheScreen) {
+    block[3][7] = WALL;
+    const std::pair<const char*, void (*)()> drawings[] = {
+        {"pset", [] { pset(5, 5, 1); }},
+        {"drawblock, game style", [] { drawblock(WALL, 20, 30, 0); }},
+        {"drawblock, editor style", [] { drawblock(WALL, 20, 30, 1); }},
+        {"showlevel(0)", [] { showlevel(0); }},
+        {"showlevel(1)", [] { showlevel(1); }},
+    };
+    for (const auto& [name, draw] : drawings) {
+        const uint64_t before = machine().video.generation();
+        draw();
+        EXPECT_GT(machine().video.generation(), before) << name;
+    }
 }
 
 }  // namespace

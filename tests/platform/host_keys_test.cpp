@@ -1,8 +1,9 @@
 // The host's keys as PC keys: every key passed on can be written into a recording and read back,
-// and the page's keys go by the character they type, or by their place.
+// and the page's key events follow the one key rule's table.
 #include <gtest/gtest.h>
 
 #include "platform/host/host_keys.h"
+#include "support/host_key_cases.h"
 
 namespace {
 
@@ -21,34 +22,30 @@ TEST(HostKeys, EveryKeyPassedOnHasANameThatReadsBack) {
     EXPECT_EQ(keys, 100);
 }
 
-struct EventCase {
-    const char* what;
-    const char* key;
-    const char* code;
-    std::optional<KeyCode> pc;
-};
-
-class PageKeys : public ::testing::TestWithParam<EventCase> {};
-
-TEST_P(PageKeys, GoByTheCharacterTypedOrByThePlace) {
-    const EventCase& c = GetParam();
-    EXPECT_EQ(platform::pc_key_of_event(c.key, c.code), c.pc) << c.what;
+// The rows as the page's KeyboardEvents: AltGr as Ctrl with Alt, as some systems report it.
+TEST(PageKeys, FollowTheKeyRuleTable) {
+    for (const vtest::HostKeyCase& c : vtest::host_key_cases) {
+        const bool altgr = c.mods & vtest::altgr;
+        vtest::expect_played(c, platform::page_key_event(c.code, c.key, c.mods & vtest::shift,
+                                                         altgr || (c.mods & vtest::ctrl), altgr,
+                                                         false));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PageKeys,
-    ::testing::Values(
-        EventCase{"a letter on the US layout", "z", "KeyZ", KeyCode{0x2C, false}},
-        EventCase{"a letter where the layout moved it", "z", "KeyY", KeyCode{0x2C, false}},
-        EventCase{"a capital", "Q", "KeyA", KeyCode{0x10, false}},
-        EventCase{"a shifted sign: the key that types it", "?", "Minus", KeyCode{0x35, false}},
-        EventCase{"a character the PC lacks goes by place", "\xc3\xa9", "Digit2",
-                  KeyCode{0x03, false}},
-        EventCase{"the keypad's digit stays the keypad's", "7", "Numpad7", KeyCode{0x47, false}},
-        EventCase{"a grey key", "ArrowUp", "ArrowUp", KeyCode{0x48, true}},
-        EventCase{"a named key", "Enter", "NumpadEnter", KeyCode{0x1C, true}},
-        EventCase{"space", " ", "Space", KeyCode{0x39, false}},
-        EventCase{"a key the PC has not", "Meta", "MetaLeft", std::nullopt},
-        EventCase{"no place at all", "Unidentified", "", std::nullopt}));
+TEST(PageKeys, ShortcutsAndKeysThePcLacks) {
+    using platform::page_key_event;
+    using platform::pc_key_for;
+    EXPECT_EQ(pc_key_for(page_key_event("KeyQ", "a", false, false, true, false)),
+              (platform::PcKeyPress{KeyCode{0x10, false}}))
+        << "Alt alone: a shortcut, by place";
+    EXPECT_EQ(pc_key_for(page_key_event("KeyQ", "a", false, false, false, true)),
+              (platform::PcKeyPress{KeyCode{0x10, false}}))
+        << "Cmd: a shortcut, by place";
+    EXPECT_FALSE(pc_key_for(page_key_event("MetaLeft", "Meta", false, false, false, true)));
+    EXPECT_FALSE(pc_key_for(page_key_event("", "Unidentified", false, false, false, false)));
+    EXPECT_FALSE(
+        pc_key_for(page_key_event("IntlBackslash", "\xc2\xb2", false, false, false, false)))
+        << "a character the PC lacks at a place it lacks";
+}
 
 }  // namespace

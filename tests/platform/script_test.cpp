@@ -17,6 +17,7 @@
 #include "support/fixture.h"
 
 using platform::KeyCode;
+using namespace platform;
 using namespace platform::script;
 
 namespace {
@@ -244,8 +245,7 @@ TEST(Recordings, AFileThatCannotBeMadeIsRefused) {
 std::string record_until_it_fails(const char* path) {
     testing::internal::CaptureStderr();
     Recorder recorder(path);
-    Input move;
-    move.kind = Input::Kind::move;
+    PcInput move = PcInput::move_to(100, 0);
     for (int i = 0; i < 100; ++i) {
         move.x = 100 + i;
         recorder.record(10 * i, move);

@@ -21,7 +21,7 @@ public:
     std::optional<uint64_t> time_up;
 
     bool run_over(uint64_t) override { return false; }
-    std::optional<uint64_t> next_input(uint64_t) override {
+    std::optional<uint64_t> await_next_input(uint64_t) override {
         if (next_ == at_.size()) return std::nullopt;
         return at_[next_];
     }

@@ -110,7 +110,19 @@ TEST_F(Saving, AWriteFailureAtAnyByteKeepsTheOldFileAndShowsTheNotice) {
     EXPECT_EQ(row9(), without_notice);
 }
 
+// A folder in memory (/dev/shm) where the system has one, else an ordinary scratch folder: the
+// same atomic save with its fsync, which costs nothing there.
+std::filesystem::path memory_folder() {
+    std::error_code ec;
+    return fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+               ? fs::path("/dev/shm")
+               : fs::temp_directory_path();
+}
+
+// What this test holds is the grid through the file and back, 10,000 times over: it saves in
+// memory, where each save's fsync does not wait for a disk (ten thousand of them waited 10 to 50 s).
 TEST_F(Saving, RandomGridsComeBackAsTheyWereSaved) {
+    vtest::ScratchDir in_memory(memory_folder());
     std::mt19937 rng(2024);
     uint8_t saved[ROWS][COLS];
     for (int n = 0; n < 10000; n++) {

@@ -37,7 +37,7 @@ platform::Backend& WindowTest::open(const platform::WindowOptions& options,
 }
 
 platform::LiveSession WindowTest::recording(const char* path,
-                                            platform::script::RepeatSettings repeat) {
+                                            platform::RepeatSettings repeat) {
     platform::LiveSession session;
     session.repeat = repeat;
     session.recorder = std::make_unique<platform::script::Recorder>(path);
@@ -53,15 +53,20 @@ std::vector<uint8_t> WindowTest::take_bytes() {
 }
 
 void WindowTest::key(SDL_Scancode scancode, bool down, Uint16 mod, Uint8 repeat,
-                     SDL_Keycode sym) {
+                     const char* text) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.repeat = repeat;
     e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = sym;
     e.key.keysym.mod = mod;
     SDL_PushEvent(&e);
+    if (down && text) {
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        SDL_strlcpy(typed.text.text, text, sizeof typed.text.text);
+        SDL_PushEvent(&typed);
+    }
 }
 
 void WindowTest::window_event(SDL_WindowEventID what) {

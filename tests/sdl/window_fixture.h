@@ -29,14 +29,15 @@ protected:
                             platform::LiveSession session = {});
     // A session that records into `path`, with the keyboard's repeat as given.
     static platform::LiveSession recording(const char* path,
-                                           platform::script::RepeatSettings repeat = {});
+                                           platform::RepeatSettings repeat = {});
     platform::Backend& backend() { return *backend_; }
     // From now on the bytes sent to vector 9 are logged instead of reaching the BIOS.
     void log_bytes() { log_bytes(machine()); }
     static void log_bytes(platform::Machine& m);
 
+    // A key down or up; a key going down that types `text` has its SDL_TEXTINPUT behind it.
     static void key(SDL_Scancode scancode, bool down, Uint16 mod = KMOD_NONE, Uint8 repeat = 0,
-                    SDL_Keycode sym = SDLK_UNKNOWN);
+                    const char* text = nullptr);
     static void window_event(SDL_WindowEventID what);
     static void motion(int x, int y);
     static void button(Uint8 which, bool down, int x, int y);

@@ -2,16 +2,19 @@
 # The window under a real X server, driven by xdotool as a person would drive it:
 #   - on a French (AZERTY) and a German (QWERTZ) keyboard, the menu's z, a password, the editor's
 #     block letters and a file name reach the game as the letters on the keys, and the recording
-#     names those letters;
+#     names those letters; the signs too: the editor's ? and / draw the legend, = pastes, and - and
+#     . go into a file name, wherever the layout puts them and whether it wants Shift for them or
+#     not; the menus' digits work on AZERTY's top row without Shift and with it;
 #   - a window resized to 32767 x 32767 comes back to a size it can be drawn at, and the program
 #     goes on.
 # Needs Xvfb, xdotool and setxkbmap (packages xvfb, xdotool, x11-xkb-utils); without them it is
-# skipped (exit status 77). About 40 s.
+# skipped (exit status 77). About 60 s.
 #   tests/sdl/window_in_xvfb.sh BUILD/voltrim [WORK_DIR]
 set -eu
 voltrim=$(realpath "$1")
 work=${2:-$(mktemp -d)}
 data=$(dirname "$(realpath "$0")")/../../data
+checks_lib=$(dirname "$(realpath "$0")")/../e2e/lib
 for tool in Xvfb xdotool setxkbmap; do
   command -v $tool >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
 done
@@ -37,16 +40,45 @@ key() { xdotool key "$@"; sleep 0.25; }
 to() { xdotool mousemove $((X + ($1 * 2 + 1) * WIDTH / 640)) $((Y + ($2 * 2 + 1) * HEIGHT / 400)); sleep 0.15; }
 # The block letter of a cell (column, row) of a saved level.
 cell() { tr -d '\r\n' < "$1" | cut -c $(($3 * 32 + $2 + 1)); }
-# The keys the recording says the game read, pressed, in order, on one line.
-presses() { sed -n 's/^press //p' rec.txt | tr '\n' ' '; }
+# The keys the recording says the game read, pressed, in order, on one line; the PC's Shift, which
+# comes and goes with the signs as the US layout wants it, left out.
+presses() { sed -n 's/^press //p' rec.txt | grep -vx lshift | tr '\n' ' '; }
+# How many times the legend came up in the shots sN.png, in order: runs of shots whose left part
+# below the second row is the legend's, as a headless run shows it.
+legends() {
+  python3 - "$checks_lib" "$work/legend/legend.png" $(ls s*.png | sort -t s -k 2 -n) <<'PY'
+import struct, sys
+sys.path.insert(0, sys.argv[1])
+from checks import png
+def part(path):
+    with open(path, "rb") as f:
+        if struct.unpack(">I", f.read(24)[16:20])[0] != 320:
+            return None  # the text screen
+    return [row[:64] for row in png(path)[40:200]]
+legend, runs, shown = part(sys.argv[2]), 0, False
+for shot in sys.argv[3:]:
+    now = part(shot) == legend
+    runs += now and not shown
+    shown = now
+print(runs)
+PY
+}
+
+# The legend as the headless program draws it, the pointer away from it.
+mkdir -p "$work/legend" && cp -r "$data"/. "$work/legend"/
+printf '%s\n' "tap space" "wait 100" "tap 4" "tap enter" "wait 50" "mouse 300 150" "wait 20" \
+  "tap /" "wait 20" "shot legend.png" > "$work/legend/script.txt"
+(cd "$work/legend" && "$voltrim" --headless --script script.txt)
 
 # session LAYOUT ONE FOUR: the keysyms of the keys that show 1 and 4 on that layout (unshifted).
+# xdotool presses a keysym's key with the Shift the layout wants for it: `key 4` is Shift and the
+# 4 key on AZERTY.
 session() {
   local layout=$1 one=$2 four=$3
   setxkbmap "$layout"
   rm -rf "$work/$layout" && mkdir -p "$work/$layout" && cp -r "$data"/. "$work/$layout"/
   cd "$work/$layout"
-  for i in $(seq 1 60); do echo "wait 500"; echo "text t$i.txt"; done > dumps.txt
+  for i in $(seq 1 100); do echo "wait 500"; echo "text t$i.txt"; echo "shot s$i.png"; done > dumps.txt
   "$voltrim" --record rec.txt --script dumps.txt 2>window.err &
   game=$!
   local win
@@ -65,9 +97,18 @@ session() {
   key "$four" Return                                   # the editor
   local c=2 letter
   for letter in q w y m a b; do to $((c * 10 + 5)) 25; key $letter; c=$((c + 1)); done
+  to 25 25; xdotool click 1; sleep 0.25                # copies the q
+  to 95 25; key equal                                  # pastes it in column 9
+  # Each of ? and / draws the legend; a move of the pointer draws the level over it again.
+  to 300 150; key question; sleep 1.2
+  to 300 160; sleep 1.2
+  key slash; sleep 1.2
+  to 300 150; sleep 1.2
   key Escape "$one"                                    # editor menu: save
-  xdotool type --delay 150 qwym; key Return
+  xdotool type --delay 150 q-w.ym; key Return
   key Escape "$four"                                   # editor menu: quit
+  key 4 Return                                         # the editor again, by 4 with Shift on AZERTY
+  key Escape 4                                         # and out of it so
   if [ "$layout" = de ]; then
     xdotool windowsize "$win" 32767 32767; sleep 1.5
     check "the program goes on after a resize to 32767 x 32767" kill -0 $game
@@ -83,12 +124,13 @@ session() {
 
   check "$layout: the password prompt shows the typed kwoz" \
     grep -qh "Enter a level password: kwoz" t*.txt
-  check "$layout: the recording names z, k w o z, 4, q w y m a b, 1 and 4" \
-    eval 'presses | grep -q "z enter k w o z enter .*4 enter q w y m a b esc 1 q w y m enter esc 4"'
-  check "$layout: the level is saved as qwym.lvx" test -f qwym.lvx
-  if [ -f qwym.lvx ]; then
-    check "$layout: the editor placed the blocks q w y m a b" \
-      test "$(for col in 2 3 4 5 6 7; do cell qwym.lvx $col 2; done | tr -d '\n')" = qwymab
+  check "$layout: the recording names z, k w o z, 4, q w y m a b, =, ?, /, 1, q-w.ym and 4s" \
+    eval 'presses | grep -q "z enter k w o z enter .*4 enter q w y m a b = / / esc 1 q - w . y m enter esc 4 4 enter esc 4 "'
+  check "$layout: ? and / each drew the legend" test "$(legends)" = 2
+  check "$layout: the level is saved as q-w.ym.lvx" test -f q-w.ym.lvx
+  if [ -f q-w.ym.lvx ]; then
+    check "$layout: the editor placed the blocks q w y m a b, and = pasted the q" \
+      test "$(for col in 2 3 4 5 6 7 8 9; do cell q-w.ym.lvx $col 2; done | tr -d '\n')" = qwymabaq
   fi
 }
 

@@ -89,20 +89,32 @@ TEST_F(WindowInput, AltEnterIsTheWindowsOwn) {
     EXPECT_EQ(take_bytes(), (Bytes{0x38, 0xB8, 0x1C}));
 }
 
-// The French layout's a is at the US q: the game reads an a, and the recording says so. The key
-// goes up as it went down, even when the layout changed in between.
-TEST_F(WindowInput, ALetterOfTheHostsLayoutReachesTheGameAndTheRecordingAsThatLetter) {
+// The French layout's a is at the US q, and its 1 is Shift and the & key: the game reads an a and
+// a 1 (with the PC's Shift let go for it), and the recording names the keys the game read. A key
+// goes up as it went down, whatever the layout types at its place by then.
+TEST_F(WindowInput, KeysOfTheHostsLayoutReachTheGameAndTheRecordingAsTheKeysTheGameRead) {
     open(vtest::test_window, recording("rec.txt"));
-    key(SDL_SCANCODE_Q, true, KMOD_NONE, 0, 'a');
-    key(SDL_SCANCODE_Q, false, KMOD_NONE, 0, 'q');
+    key(SDL_SCANCODE_Q, true, KMOD_NONE, 0, "a");
+    key(SDL_SCANCODE_Q, false);
+    key(SDL_SCANCODE_LSHIFT, true, KMOD_LSHIFT);
+    key(SDL_SCANCODE_1, true, KMOD_LSHIFT, 0, "1");
+    key(SDL_SCANCODE_1, true, KMOD_LSHIFT, 1, "1");  // the host's repeat, and its text
+    key(SDL_SCANCODE_1, false, KMOD_LSHIFT);
+    key(SDL_SCANCODE_LSHIFT, false);
     backend().wait(1);
-    EXPECT_EQ(machine().keyboard.buffer(), (std::deque<uint16_t>{0x1E61}));
+    EXPECT_EQ(machine().keyboard.buffer(), (std::deque<uint16_t>{0x1E61, 0x0231}));
     EXPECT_EQ(vtest::read_file("rec.txt"),
               "# recorded in the window\n"
               "repeat off\n"
               "wait 1\n"
               "press a\n"
-              "release a\n");
+              "release a\n"
+              "press lshift\n"
+              "release lshift\n"
+              "press 1\n"
+              "release 1\n"
+              "press lshift\n"
+              "release lshift\n");
 }
 
 TEST_F(WindowInput, LosingTheFocusReleasesHeldKeys) {

@@ -6,8 +6,8 @@
 
 namespace vtest {
 
-ScratchDir::ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "voltrim-test-XXXXXX").string();
+ScratchDir::ScratchDir(const std::filesystem::path& parent) : previous_(std::filesystem::current_path()) {
+    std::string pattern = (parent / "voltrim-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) {
         throw std::runtime_error("cannot make a scratch directory");
     }

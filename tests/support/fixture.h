@@ -17,7 +17,8 @@ namespace vtest {
 
 class ScratchDir {
 public:
-    ScratchDir();
+    ScratchDir() : ScratchDir(std::filesystem::temp_directory_path()) {}
+    explicit ScratchDir(const std::filesystem::path& parent);  // a new folder in `parent`
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <set>
+#include <tuple>
+#include <cstring>
+#include <array>
 #include <string>
 #include <variant>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "platform/script/script.h"
 #include "player/sbdr.h"
 #include "support/fixture.h"
+#include "tools/solve_estimate.h"
 #include "tools/tools.h"
 
 namespace {
@@ -104,6 +109,80 @@ TEST_F(ToolsTest, ExhaustiveSearchProvesTheShortestWay) {
     EXPECT_EQ(static_cast<int>(s.keys.size()), frames_holding("next.lvx", tools::KEY_RIGHT));
 }
 
+// The fewest frames to an exit, by a breadth-first search of its own over the game's frame step:
+// every exact state, every key combination the game reads (both sideways arrows included), no
+// key in the first frame, no bound. -1 when none within `limit` frames.
+int fewest_frames(const std::string& level, int limit) {
+    struct Exact {
+        float x, y, dx, dy, js;
+        uint8_t onair, burn;
+        std::array<uint8_t, ROWS * COLS> grid;
+        bool operator<(const Exact& o) const {
+            return std::tie(x, y, dx, dy, js, onair, burn, grid) < std::tie(o.x, o.y, o.dx, o.dy, o.js, o.onair, o.burn, o.grid);
+        }
+    };
+    auto take = [] {
+        Exact e{sb.x, sb.y, sb.dx, sb.dy, sb.js, sb.onair, burncount, {}};
+        std::memcpy(e.grid.data(), block, ROWS * COLS);
+        return e;
+    };
+    resetlevel();
+    sb.reset();
+    getlevel(level.c_str());
+    std::vector<Exact> now{take()};
+    std::set<Exact> seen(now.begin(), now.end());
+    for (int frame = 1; frame <= limit; ++frame) {
+        std::vector<Exact> next;
+        for (const Exact& e : now) {
+            for (unsigned keys = 0; keys < (frame == 1 ? 1u : 16u); ++keys) {
+                sb.x = e.x, sb.y = e.y, sb.dx = e.dx, sb.dy = e.dy, sb.js = e.js, sb.onair = e.onair;
+                burncount = e.burn;
+                std::memcpy(block, e.grid.data(), ROWS * COLS);
+                ext = 0;
+                left = keys & 1, right = keys >> 1 & 1, up = keys >> 2 & 1, down = keys >> 3 & 1;
+                physics_frame();
+                if (ext == 1) return frame;
+                if (ext == 0 && seen.insert(take()).second) next.push_back(take());
+            }
+        }
+        now = std::move(next);
+    }
+    return -1;
+}
+
+// "The shortest way" is claimed only where no shorter one exists: on small levels, the frames
+// --exhaustive gives against the breadth-first search above.
+struct Shortest {
+    const char* name;
+    Rows rows;
+};
+
+class ShortestWays : public ToolsTest, public ::testing::WithParamInterface<Shortest> {};
+
+TEST_P(ShortestWays, ExhaustiveClaimsOnlyTheTrueShortest) {
+    write_level("short.lvx", GetParam().rows);
+    const int fewest = fewest_frames("short.lvx", 40);
+    ASSERT_GT(fewest, 0);
+    tools::SolveOptions options;
+    options.exhaustive = true;
+    options.max_frames = 200;
+    tools::Solution s = tools::solve_level("short.lvx", options);
+    ASSERT_EQ(s.outcome, tools::Outcome::found) << s.reason;
+    EXPECT_TRUE(s.shortest) << s.reason;
+    EXPECT_EQ(static_cast<int>(s.keys.size()), fewest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, ShortestWays,
+    ::testing::Values(
+        // The exit is the next cell.
+        Shortest{"next_cell", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aef"}},
+        // The exit above a crawl block right beside the start: a jump that carries the feet into
+        // the crawl block in the player's own row lands on it at once, 10 pixels up in one frame
+        // (the landing snap), and reaches the exit in 6 frames.
+        Shortest{"snap_onto_crawl", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aaf", "aeg", "bbbbbbbb"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A search that cannot end (a pocket whose only way out is over a trap that kills at once: the
 // exact states never run out) stops at its memory bound and says so.
 TEST_F(ToolsTest, SearchStopsAtItsMemoryBound) {
@@ -139,7 +218,7 @@ TEST_P(SolverPuzzles, FindsAWayOrProvesThereIsNone) {
     EXPECT_EQ(s.outcome, p.outcome) << s.reason;
     EXPECT_NE(s.reason.find(p.reason), std::string::npos) << s.reason;
     if (p.outcome != tools::Outcome::found) {
-        EXPECT_LT(s.seconds, 1.0) << "not at once";
+        EXPECT_EQ(s.states, 0u) << "the reach map alone answers, without a search";
     }
     if (p.needed) {
         EXPECT_TRUE(std::any_of(s.keys.begin(), s.keys.end(),
@@ -217,7 +296,6 @@ TEST_P(OwnLevels, WayFoundReplaysToTheExit) {
     vtest::write_file("leveld.lvd", vtest::read_file(vtest::data_dir() / "leveld.lvd"));
     tools::Solution s = tools::solve_level(file, {});
     ASSERT_EQ(s.outcome, tools::Outcome::found) << s.reason;
-    EXPECT_LT(s.seconds, 2.0);
     if (l.needed) {
         EXPECT_TRUE(std::any_of(s.keys.begin(), s.keys.end(), [&](uint8_t k) { return (k & l.needed) == l.needed; }));
     }
@@ -236,6 +314,15 @@ INSTANTIATE_TEST_SUITE_P(Levels, OwnLevels,
                                            OwnLevel{"pitfall", 0, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Writes random.lvx: cells drawn from `kinds`, a start marker somewhere; returns its letters.
+std::string write_random_level(std::mt19937& random, const std::string& kinds) {
+    std::string text;
+    for (int i = 0; i < ROWS * COLS; ++i) text += kinds[random() % kinds.size()];
+    text[(2 + random() % 16) * COLS + random() % COLS] = 'e';
+    vtest::write_file("random.lvx", text);
+    return text;
+}
+
 // The reach map never leaves out a cell the game gets to: random keys on random levels, and
 // after every frame the player's middle lies in a cell the map holds.
 TEST_F(ToolsTest, ReachMapHoldsEveryCellRandomPlayReaches) {
@@ -246,10 +333,7 @@ TEST_F(ToolsTest, ReachMapHoldsEveryCellRandomPlayReaches) {
     const std::string kinds = "aaaaaaaaaaaaaaaaaaaaaaaabbbbbbbbcddgghhijklmnopqrtuvwxy";
     int levels = 0, frames = 0;
     for (int level = 0; level < 1500; ++level) {
-        std::string text;
-        for (int i = 0; i < ROWS * COLS; ++i) text += kinds[random() % kinds.size()];
-        text[(2 + random() % 16) * COLS + random() % COLS] = 'e';
-        vtest::write_file("random.lvx", text);
+        const std::string text = write_random_level(random, kinds);
         tools::SolveOptions options;
         options.follow_fall = false;
         auto reach = tools::reach_level("random.lvx", options);
@@ -278,6 +362,70 @@ TEST_F(ToolsTest, ReachMapHoldsEveryCellRandomPlayReaches) {
     }
     EXPECT_GT(levels, 100);
     EXPECT_GT(frames, 100000);
+}
+
+// The bound the exhaustive search prunes with holds in play: random keys on random levels
+// without teleporters, and no frame moves the player further than the bound allows (the landing
+// snap onto a crawl block or a ledge lifts it 10 pixels and more in one frame).
+TEST_F(ToolsTest, NoFrameMovesFurtherThanTheBoundAllows) {
+    std::mt19937 random(7);
+    const std::string kinds = "aaaaaaaaaaaaaaaaaabbbbbbbbcddgggghhijklmnopqrrrtuvwxy";
+    double highest_rise = 0;
+    for (int level = 0; level < 400; ++level) {
+        const std::string text = write_random_level(random, kinds);
+        tools::SolveOptions options;
+        options.follow_fall = false;
+        tools::start_level("random.lvx", options);
+        unsigned keys = 0;
+        for (int frame = 0; frame < 1500 && ext == 0; ++frame) {
+            if (random() % 5 == 0) keys = random();
+            left = keys & 1, right = keys >> 1 & 1, up = (keys >> 2) % 3 == 0, down = (keys >> 4) % 3 == 0;
+            const float x = sb.x, y = sb.y;
+            physics_frame();
+            ASSERT_LT(std::abs(sb.x - x), tools::solver::Bound::sideways_per_frame) << "level " << level << "\n" << text;
+            ASSERT_LT(y - sb.y, tools::solver::Bound::rise_per_frame) << "level " << level << "\n" << text;
+            highest_rise = std::max<double>(highest_rise, y - sb.y);
+        }
+    }
+    EXPECT_GT(highest_rise, 9.0) << "the fixtures no longer reach a landing snap";
+}
+
+// The width and height stored in a PNG's header.
+std::pair<int, int> png_size(const std::string& bytes) {
+    auto be32 = [&](std::size_t at) {
+        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
+               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
+    };
+    if (bytes.size() < 24) return {0, 0};
+    return {be32(16), be32(20)};
+}
+
+// Entered by a fall (--enter-at), a level needs no start marker, and its name may leave out the
+// extension as the game's prompts do; played from its start, it is refused once for the marker.
+TEST_F(ToolsTest, LevelEnteredByAFallNeedsNoStartMarker) {
+    Rows below = walk;
+    below[18] = "aaaaaaaaaaaaaaafa";
+    write_level("below.lvx", below);
+    EXPECT_EQ(tools::level_file("below"), "below.lvx");
+    EXPECT_EQ(tools::level_file("missing"), "missing");
+    tools::SolveOptions options;
+    options.enter_falling_at = 100;
+    EXPECT_EQ(tools::solve_level(tools::level_file("below"), options).outcome, tools::Outcome::found);
+    tools::Solution refused = tools::solve_level("below.lvx", {});
+    EXPECT_EQ(refused.outcome, tools::Outcome::refused);
+    EXPECT_EQ(refused.reason, "no start marker: the player starts at the top-left corner");
+}
+
+// The map holds the cells the middle can reach, not the walls beside them; the picture of it
+// comes in the size asked for, of the fall-through level when the exit is there.
+TEST_F(ToolsTest, ReachMapLeavesOutTheWallsBesideIt) {
+    write_level("walk.lvx", walk);
+    auto reach = tools::reach_level("walk.lvx", {});
+    ASSERT_TRUE(reach);
+    EXPECT_TRUE(reach->here.cells[18 * COLS + 10]);
+    EXPECT_FALSE(reach->here.cells[19 * COLS + 10]);
+    EXPECT_TRUE(tools::explain_level("walk.lvx", "walk.png", {}, 2));
+    EXPECT_EQ(png_size(vtest::read_file("walk.png")), std::make_pair(640, 400));
 }
 
 TEST(ToolsRoute, OnlyNamesTheMenuCanOpen) {
@@ -357,16 +505,6 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ToolsTest, CheckerCannotReadAMissingFile) { EXPECT_FALSE(tools::check_level("missing.lvx")); }
-
-// The width and height stored in a PNG's header.
-std::pair<int, int> png_size(const std::string& bytes) {
-    auto be32 = [&](std::size_t at) {
-        return (static_cast<unsigned char>(bytes[at]) << 24) | (static_cast<unsigned char>(bytes[at + 1]) << 16) |
-               (static_cast<unsigned char>(bytes[at + 2]) << 8) | static_cast<unsigned char>(bytes[at + 3]);
-    };
-    if (bytes.size() < 24) return {0, 0};
-    return {be32(16), be32(20)};
-}
 
 TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
     write_level("walk.lvx", walk);

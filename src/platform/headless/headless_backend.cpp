@@ -7,7 +7,7 @@
 namespace platform::headless {
 
 HeadlessBackend::HeadlessBackend(Machine& machine, script::Script script,
-                                 script::RepeatSettings repeat,
+                                 RepeatSettings repeat,
                                  std::optional<uint32_t> time_limit)
     : machine_(machine), player_(machine, std::move(script), repeat), clock_(player_, time_limit) {}
 

@@ -15,7 +15,7 @@ namespace platform::headless {
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(Machine& machine, script::Script script, script::RepeatSettings repeat = {},
+    HeadlessBackend(Machine& machine, script::Script script, RepeatSettings repeat = {},
                     std::optional<uint32_t> time_limit = std::nullopt);
 
     void wait(uint32_t ms) override { go_on(clock_.wait(ms)); }

@@ -1,10 +1,16 @@
 #include "platform/host/host_input.h"
 
+#include <algorithm>
+
 namespace platform {
 
-using script::Input;
+using Input = PcInput;
 
-HostInput::HostInput(const script::RepeatSettings& repeat) {
+namespace {
+constexpr KeyCode lshift{0x2A, false}, rshift{0x36, false};
+}  // namespace
+
+HostInput::HostInput(const RepeatSettings& repeat) {
     typematic_.configure(repeat.on, repeat.delay, repeat.interval);
 }
 
@@ -24,17 +30,52 @@ void HostInput::key_up(KeyCode key) {
     queue_.push_back(Input::key_input(Input::Kind::release, key));
 }
 
-void HostInput::place_down(const std::string& place, KeyCode key, uint64_t now_ms) {
-    places_[place] = key;
-    key_down(key, now_ms);
+void HostInput::place_down(const std::string& place, PcKeyPress press, uint64_t now_ms) {
+    PlaceDown down{press.key, {}, false};
+    if (press.shift == PcKeyPress::Shift::up) {
+        for (KeyCode shift : {lshift, rshift}) {
+            if (pc_holds(shift)) {
+                set_shift(shift, false);
+                down.shifts_let_go.push_back(shift);
+            }
+        }
+    } else if (press.shift == PcKeyPress::Shift::down && !pc_holds(lshift) && !pc_holds(rshift)) {
+        set_shift(lshift, true);
+        down.shift_pressed = true;
+    }
+    places_[place] = down;
+    key_down(press.key, now_ms);
 }
 
 void HostInput::place_up(const std::string& place) {
-    const auto down = places_.find(place);
-    if (down == places_.end()) return;
-    const KeyCode key = down->second;
-    places_.erase(down);
-    key_up(key);
+    const auto found = places_.find(place);
+    if (found == places_.end()) return;
+    const PlaceDown down = found->second;
+    places_.erase(found);
+    key_up(down.key);
+    // The PC's Shift goes back to what the host's keys hold now.
+    for (KeyCode shift : down.shifts_let_go) {
+        if (host_holds(shift)) set_shift(shift, true);
+    }
+    if (down.shift_pressed && !host_holds(lshift)) set_shift(lshift, false);
+}
+
+void HostInput::set_shift(KeyCode shift, bool down) {
+    if (pc_holds(shift) == down) return;
+    if (down) {
+        held_.insert({shift.scan, shift.extended});
+    } else {
+        held_.erase({shift.scan, shift.extended});
+        typematic_.released(shift);
+    }
+    queue_.push_back(Input::key_input(down ? Input::Kind::press : Input::Kind::release, shift));
+}
+
+bool HostInput::pc_holds(KeyCode key) const { return held_.count({key.scan, key.extended}) != 0; }
+
+bool HostInput::host_holds(KeyCode key) const {
+    return std::any_of(places_.begin(), places_.end(),
+                       [&](const auto& place) { return place.second.key == key; });
 }
 
 void HostInput::release_all() {

@@ -1,6 +1,11 @@
 #include "platform/host/host_keys.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstring>
+
+#include "platform/pc/us_layout.h"
 
 namespace platform {
 
@@ -127,21 +132,77 @@ std::optional<KeyCode> pc_key_at_usage(unsigned usb_usage) {
     return std::nullopt;
 }
 
-std::optional<KeyCode> pc_key_at_code(std::string_view dom_code) {
-    if (dom_code.empty()) return std::nullopt;
+namespace {
+
+const HostKey* key_at_code(std::string_view dom_code) {
+    if (dom_code.empty()) return nullptr;
     for (const HostKey& k : table) {
-        if (dom_code == k.code) return k.key;
+        if (dom_code == k.code) return &k;
     }
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<KeyCode> pc_key_at_code(std::string_view dom_code) {
+    if (const HostKey* k = key_at_code(dom_code)) return k->key;
     return std::nullopt;
 }
 
-std::optional<KeyCode> pc_key_of_event(std::string_view key, std::string_view code) {
-    // The keypad's keys type digits and signs too, but the game tells them from the others.
-    const bool keypad = code.substr(0, 6) == "Numpad";
-    if (key.size() == 1 && !keypad && key[0] > ' ' && key[0] < 127) {
-        if (auto typed = key_for_char(key[0])) return typed->key;
+unsigned usage_at_code(std::string_view dom_code) {
+    const HostKey* k = key_at_code(dom_code);
+    return k ? k->usage : 0;
+}
+
+namespace {
+
+// The keys that type a character on the US layout; only at these places (or at a place the PC has
+// no key for) is the character a key types looked at.
+bool typing_key(KeyCode key) {
+    return !key.extended && std::any_of(us_typing_keys.begin(), us_typing_keys.end(),
+                                        [&](const UsTypingKey& k) { return k.scan == key.scan; });
+}
+
+bool number_row(KeyCode key) { return !key.extended && key.scan >= 0x02 && key.scan <= 0x0B; }
+
+// The US key of the character the key types, with the PC's Shift for it, where that character is
+// the one the game gets.
+std::optional<PcKeyPress> by_character(const HostKeyEvent& e) {
+    if (e.command || (e.place && !typing_key(*e.place)) || e.text.size() != 1) return std::nullopt;
+    const char c = e.text[0];
+    const auto byte = static_cast<unsigned char>(c);
+    const std::optional<TypedKey> typed = key_for_char(c);
+    if (!typed || !std::isgraph(byte)) return std::nullopt;
+    // Without Shift or AltGr the number row types its digits, or the signs of the US number row's
+    // own sign keys: a layout with its digits on the shifted level (AZERTY) still gives the menus
+    // their digits.
+    if (e.place && number_row(*e.place) && !e.shift && !e.altgr && !std::isdigit(byte) &&
+        !std::strchr("-_=+", c)) {
+        return std::nullopt;
     }
-    return pc_key_at_code(code);
+    // A capital is the PC's own Shift or Caps Lock, as the host's were passed on.
+    if (std::isalpha(byte)) return PcKeyPress{typed->key};
+    return PcKeyPress{typed->key, typed->shift ? PcKeyPress::Shift::down : PcKeyPress::Shift::up};
+}
+
+}  // namespace
+
+std::optional<PcKeyPress> pc_key_for(const HostKeyEvent& event) {
+    if (auto typed = by_character(event)) return typed;
+    if (!event.place) return std::nullopt;
+    return PcKeyPress{*event.place};
+}
+
+HostKeyEvent page_key_event(std::string_view code, std::string_view key, bool shift, bool ctrl,
+                            bool alt, bool meta) {
+    HostKeyEvent e;
+    e.place = pc_key_at_code(code);
+    e.text = key;
+    e.shift = shift;
+    // Ctrl with Alt is how some systems report AltGr, which types.
+    e.altgr = ctrl && alt;
+    e.command = meta || (ctrl != alt);
+    return e;
 }
 
 }  // namespace platform

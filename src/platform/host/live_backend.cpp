@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "platform/pc/machine.h"
@@ -9,8 +10,8 @@
 namespace platform {
 namespace {
 
-// A program that idles looks at the clock at least this often.
-constexpr double longest_idle_ms = 100;
+// A backend that sleeps looks at the clock at least this often.
+constexpr double longest_sleep_ms = 100;
 // A loop that polls for input between waits this short, and that nothing reached for this long,
 // is idling (the editor: the mouse, the keyboard, 5 ms).
 constexpr uint32_t short_wait_ms = 10;
@@ -40,10 +41,9 @@ LiveBackend::LiveBackend(Machine& machine, LiveSession session)
 // program's clock, and so a replay of the session, is the same. A script's lines come at the
 // game's pace, so while one has lines to come, waits keep their time.
 void LiveBackend::wait(uint32_t ms) {
-    const double start = real_ms();
-    const double deadline = start + ms;
+    const double deadline = real_ms() + ms;
     pump();
-    if (idling(ms)) idle_until(start + longest_idle_ms);
+    if (idling(ms)) idle();
     do {
         sleep_until(deadline);
         pump();
@@ -54,7 +54,7 @@ void LiveBackend::wait(uint32_t ms) {
 
 bool LiveBackend::idling(uint32_t ms) {
     return ms <= short_wait_ms && polled_ && host_.queue().empty() &&
-           real_ms() - input_at_ >= quiet_ms && !(script_ && script_->next_input(clock_.now()));
+           real_ms() - input_at_ >= quiet_ms && !(script_ && script_->next_input());
 }
 
 void LiveBackend::poll(InputPoint point) {
@@ -76,7 +76,40 @@ void LiveBackend::pump() {
     host_.repeats_until(static_cast<uint64_t>(real_ms()));
 }
 
-void LiveBackend::idle() { idle_until(real_ms() + longest_idle_ms); }
+void LiveBackend::idle() { idle_until(std::numeric_limits<double>::infinity()); }
+
+// The program draws nothing while it idles here: what it drew is shown before a sleep that lasts
+// past the gap between pictures, rather than by waking at the gap's end.
+void LiveBackend::idle_until(double real) {
+    present_if_due(pacing_.gap_over_by(real));
+    const double now = real_ms();
+    const double until = next_wake(now, real);
+    if (until > now) sleep_on_events(until);
+}
+
+void LiveBackend::sleep_until(double real) {
+    present_if_due();
+    const double now = real_ms();
+    const double until = next_wake(now, real);
+    if (until > now) sleep_through(until);
+}
+
+double LiveBackend::next_wake(double now, double until) const {
+    double at = std::min(until, now + longest_sleep_ms);
+    if (const std::optional<uint64_t> repeat = host_.next_repeat()) {
+        at = std::min(at, static_cast<double>(*repeat));
+    }
+    if (const std::optional<double> own = own_wake(now)) at = std::min(at, *own);
+    return pacing_.next_wake(now, at);
+}
+
+void LiveBackend::present_if_due(bool at_once) {
+    const double now = real_ms();
+    if (!pacing_.due(now, at_once)) return;
+    const bool cursor = pacing_.cursor_on(now);
+    show(cursor);
+    pacing_.shown(now, cursor);
+}
 
 void LiveBackend::end_run() {
     if (recorder_) recorder_->finish(clock_.now());
@@ -93,9 +126,10 @@ void LiveBackend::time_is_up(uint64_t clock) {
     if (recorder_) recorder_->finish(clock);
 }
 
-std::optional<uint64_t> LiveBackend::next_input(uint64_t clock) {
+// Sleeps until the person does something or the script's next line is due at the game's pace.
+std::optional<uint64_t> LiveBackend::await_next_input(uint64_t clock) {
     for (;;) {
-        std::optional<uint64_t> line = script_ ? script_->next_input(clock) : std::nullopt;
+        std::optional<uint64_t> line = script_ ? script_->next_input() : std::nullopt;
         if (!host_.queue().empty()) {
             const double since = std::floor(real_ms() - moved_at_);
             const uint64_t at = clock + static_cast<uint64_t>(std::max(1.0, since));
@@ -128,16 +162,16 @@ bool LiveBackend::hand_over_until(uint64_t t) {
 // The queue goes over as far as it goes at one input point: a mouse button that changes twice
 // waits for the next one, so that a quick click is still seen.
 void LiveBackend::hand_over_host(uint64_t t) {
-    std::deque<script::Input>& queue = host_.queue();
+    std::deque<PcInput>& queue = host_.queue();
     uint16_t changed = 0;
     while (!queue.empty()) {
-        const script::Input& in = queue.front();
-        if (in.kind == script::Input::Kind::button) {
+        const PcInput& in = queue.front();
+        if (in.kind == PcInput::Kind::button) {
             if (changed & in.button) break;
             changed |= in.button;
         }
         if (recorder_) recorder_->record(t, in);
-        script::hand_over(machine_, in);
+        hand_over(machine_, in);
         queue.pop_front();
     }
 }

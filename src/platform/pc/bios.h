@@ -15,8 +15,9 @@ namespace platform {
 // 80 x 25 and the mouse driver gives the pointer the whole screen width again.
 void int10_setmode(uint8_t mode);
 
-// Segment A000h, 65,536 bytes. Handing out the pointer counts as a change of the screen. Inline:
-// the game asks for it at every pixel it draws, and a call each time cost half a frame's work.
+// Segment A000h, 65,536 bytes. Handing out the pointer counts as a change of the screen, so a
+// drawing call takes it before its first pixel and keeps it to its last. Inline: the game asks
+// for it at every block and sprite frame it draws.
 inline uint8_t* vram() {
     Video& video = pc().video;
     video.touch();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/pc/machine.h"
+#include "platform/pc/us_layout.h"
 
 namespace platform {
 
@@ -13,8 +14,8 @@ constexpr uint8_t prefix_e0 = 0xE0;
 constexpr uint8_t break_bit = 0x80;
 constexpr uint8_t lshift = 0x2A, rshift = 0x36, caps_lock = 0x3A, enter = 0x1C;
 
-// BIOS codes of the US layout by make code: unshifted and with Shift held; 0 stores nothing
-// (modifiers, Num Lock, Scroll Lock, unknown codes).
+// BIOS codes of the US layout (us_layout.h) by make code: unshifted and with Shift held; 0 stores
+// nothing (modifiers, Num Lock, Scroll Lock, unknown codes).
 struct KeyCodes {
     uint16_t normal = 0, shifted = 0;
 };
@@ -22,20 +23,12 @@ using KeyTable = std::array<KeyCodes, 0x59>;
 
 constexpr uint16_t bios_code(uint8_t scan, uint8_t ch) { return static_cast<uint16_t>(scan << 8 | ch); }
 
-constexpr void typing_row(KeyTable& t, uint8_t first, std::string_view normal, std::string_view shifted) {
-    for (std::size_t i = 0; i < normal.size(); ++i) {
-        const auto scan = static_cast<uint8_t>(first + i);
-        t[scan] = {bios_code(scan, static_cast<uint8_t>(normal[i])),
-                   bios_code(scan, static_cast<uint8_t>(shifted[i]))};
-    }
-}
-
 constexpr KeyTable make_key_table() {
     KeyTable t{};
-    typing_row(t, 0x02, "1234567890-=", "!@#$%^&*()_+");
-    typing_row(t, 0x10, "qwertyuiop[]", "QWERTYUIOP{}");
-    typing_row(t, 0x1E, "asdfghjkl;'`", "ASDFGHJKL:\"~");
-    typing_row(t, 0x2B, "\\zxcvbnm,./", "|ZXCVBNM<>?");
+    for (const UsTypingKey& k : us_typing_keys) {
+        t[k.scan] = {bios_code(k.scan, static_cast<uint8_t>(k.plain)),
+                     bios_code(k.scan, static_cast<uint8_t>(k.shifted))};
+    }
     t[0x01] = {0x011B, 0x011B};  // Esc
     t[0x0E] = {0x0E08, 0x0E08};  // Backspace
     t[0x0F] = {0x0F09, 0x0F00};  // Tab, Shift+Tab

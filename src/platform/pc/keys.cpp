@@ -6,6 +6,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/pc/us_layout.h"
+
 namespace platform {
 namespace {
 
@@ -47,31 +49,6 @@ constexpr std::array named_keys{
     NamedKey{"kpstar", plain(0x37)},     NamedKey{"kpslash", grey(0x35)},
 };
 
-struct CharKey {
-    char plain, shifted;
-    uint8_t scan;
-};
-
-// The keys that type a character, with the character typed without and with Shift.
-constexpr std::array char_keys{
-    CharKey{'1', '!', 0x02},  CharKey{'2', '@', 0x03}, CharKey{'3', '#', 0x04},
-    CharKey{'4', '$', 0x05},  CharKey{'5', '%', 0x06}, CharKey{'6', '^', 0x07},
-    CharKey{'7', '&', 0x08},  CharKey{'8', '*', 0x09}, CharKey{'9', '(', 0x0A},
-    CharKey{'0', ')', 0x0B},  CharKey{'-', '_', 0x0C}, CharKey{'=', '+', 0x0D},
-    CharKey{'q', 'Q', 0x10},  CharKey{'w', 'W', 0x11}, CharKey{'e', 'E', 0x12},
-    CharKey{'r', 'R', 0x13},  CharKey{'t', 'T', 0x14}, CharKey{'y', 'Y', 0x15},
-    CharKey{'u', 'U', 0x16},  CharKey{'i', 'I', 0x17}, CharKey{'o', 'O', 0x18},
-    CharKey{'p', 'P', 0x19},  CharKey{'[', '{', 0x1A}, CharKey{']', '}', 0x1B},
-    CharKey{'a', 'A', 0x1E},  CharKey{'s', 'S', 0x1F}, CharKey{'d', 'D', 0x20},
-    CharKey{'f', 'F', 0x21},  CharKey{'g', 'G', 0x22}, CharKey{'h', 'H', 0x23},
-    CharKey{'j', 'J', 0x24},  CharKey{'k', 'K', 0x25}, CharKey{'l', 'L', 0x26},
-    CharKey{';', ':', 0x27},  CharKey{'\'', '"', 0x28}, CharKey{'`', '~', 0x29},
-    CharKey{'\\', '|', 0x2B}, CharKey{'z', 'Z', 0x2C}, CharKey{'x', 'X', 0x2D},
-    CharKey{'c', 'C', 0x2E},  CharKey{'v', 'V', 0x2F}, CharKey{'b', 'B', 0x30},
-    CharKey{'n', 'N', 0x31},  CharKey{'m', 'M', 0x32}, CharKey{',', '<', 0x33},
-    CharKey{'.', '>', 0x34},  CharKey{'/', '?', 0x35},
-};
-
 }  // namespace
 
 std::optional<KeyCode> key_by_name(std::string_view name) {
@@ -82,7 +59,7 @@ std::optional<KeyCode> key_by_name(std::string_view name) {
         if (k.name == lower) return k.key;
     }
     if (lower.size() == 1) {
-        for (const CharKey& k : char_keys) {
+        for (const UsTypingKey& k : us_typing_keys) {
             if (k.plain == lower[0] || k.shifted == lower[0]) return plain(k.scan);
         }
     }
@@ -94,7 +71,7 @@ std::string key_name(KeyCode key) {
         if (k.key == key) return std::string(k.name);
     }
     if (!key.extended) {
-        for (const CharKey& k : char_keys) {
+        for (const UsTypingKey& k : us_typing_keys) {
             if (k.scan == key.scan) return std::string(1, k.plain);
         }
     }
@@ -111,18 +88,11 @@ KeyBytes key_bytes(KeyCode key, bool make) {
 std::optional<TypedKey> key_for_char(char c) {
     if (c == ' ') return TypedKey{plain(0x39), false};
     if (c == '\t') return TypedKey{plain(0x0F), false};
-    for (const CharKey& k : char_keys) {
+    for (const UsTypingKey& k : us_typing_keys) {
         if (k.plain == c) return TypedKey{plain(k.scan), false};
         if (k.shifted == c) return TypedKey{plain(k.scan), true};
     }
     return std::nullopt;
-}
-
-std::optional<KeyCode> key_typing(char32_t c) {
-    if (c >= 0x80) return std::nullopt;
-    const std::optional<TypedKey> typed = key_for_char(static_cast<char>(c));
-    if (!typed || typed->shift) return std::nullopt;
-    return typed->key;
 }
 
 void Typematic::configure(bool on, uint32_t delay_ms, uint32_t interval_ms) {

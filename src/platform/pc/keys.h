@@ -39,10 +39,11 @@ struct TypedKey {
 };
 std::optional<TypedKey> key_for_char(char c);
 
-// The key of a US keyboard that types `c` without Shift, if there is one. A key of the player's
-// own layout that types `c` is handed to the game as that key, so that the game reads the letter,
-// digit or punctuation the key shows; a key that types no such character keeps its place.
-std::optional<KeyCode> key_typing(char32_t c);
+// The keyboard's repeat as --repeat and a script's `repeat` line set it.
+struct RepeatSettings {
+    bool on = true;
+    uint32_t delay = 500, interval = 92;  // a PC keyboard's power-on setting
+};
 
 // The typematic repeat of a PC keyboard: the key pressed last repeats its make code `delay` ms
 // after its press and every `interval` ms after that while it is held; pressing another key moves

@@ -48,7 +48,7 @@ Machine& fallback();      // makes the machine of last resort current
 }  // namespace detail
 
 // The current machine: the one of the innermost live MachineScope, else one made on first use
-// that lives for the rest of the process. Inline: the game asks for it at every pixel it draws.
+// that lives for the rest of the process. Inline: the game asks for it at every block it draws.
 inline Machine& pc() { return detail::current ? *detail::current : detail::fallback(); }
 
 // Makes a fresh machine current for its lifetime and puts the previous one back afterwards.

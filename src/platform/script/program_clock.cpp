@@ -41,7 +41,7 @@ bool ProgramClock::hand_over_due() {
 }
 
 bool ProgramClock::jump() {
-    std::optional<uint64_t> next = source_.next_input(clock_);
+    std::optional<uint64_t> next = source_.await_next_input(clock_);
     if (!next) return false;
     move_to(std::max(clock_, *next));
     source_.hand_over_until(clock_);

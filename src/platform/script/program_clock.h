@@ -32,8 +32,9 @@ public:
     virtual ~InputSource() = default;
     // Asked at the start of every input point: true ends the run there (a script used up).
     virtual bool run_over(uint64_t clock) = 0;
-    // The time of the next input after `clock`, when one is known; asked where the clock jumps.
-    virtual std::optional<uint64_t> next_input(uint64_t clock) = 0;
+    // Where the clock jumps: the time of the next input after `clock`, when one is known. A script
+    // knows it at once; a person in front of a window is waited for here, until something comes.
+    virtual std::optional<uint64_t> await_next_input(uint64_t clock) = 0;
     // Hands over, in order, everything due at or before `t`; whether anything was.
     virtual bool hand_over_until(uint64_t t) = 0;
     // The run ends at `clock`, its time limit, right after this.

@@ -34,25 +34,27 @@ Recorder::Recorder(const std::string& path)
     line("repeat off");
 }
 
-void Recorder::record(uint64_t at, const Input& input) {
+void Recorder::record(uint64_t at, const PcInput& input) {
     advance_to(at);
     switch (input.kind) {
-    case Input::Kind::press:
+    case PcInput::Kind::press:
         line("press " + key_name(input.key));
         break;
-    case Input::Kind::release:
+    case PcInput::Kind::release:
         line("release " + key_name(input.key));
         break;
-    case Input::Kind::move:
+    case PcInput::Kind::move:
         line("mouse " + std::to_string(input.x) + " " + std::to_string(input.y));
         break;
-    case Input::Kind::button:
+    case PcInput::Kind::button:
         line(std::string("button ") + button_name(input.button) + (input.down ? " down" : " up"));
         break;
-    case Input::Kind::dump:
-        line(std::string(dump_name(input.dump)) + " " + input.file);
-        break;
     }
+}
+
+void Recorder::record_dump(uint64_t at, Command what, const std::string& file) {
+    advance_to(at);
+    line(std::string(dump_name(what)) + " " + file);
 }
 
 void Recorder::finish(uint64_t at) { advance_to(at); }

@@ -11,8 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/script/input.h"
+#include "platform/pc/pc_input.h"
 #include "platform/pc/unique_fd.h"
+#include "platform/script/script.h"
 
 namespace platform::script {
 
@@ -22,7 +23,9 @@ public:
     explicit Recorder(const std::string& path);
 
     // One input as handed over at `at` ms of the program's time (never earlier than the last).
-    void record(uint64_t at, const Input& input);
+    void record(uint64_t at, const PcInput& input);
+    // A script's dump (shot, text, state) into `file`, at `at`.
+    void record_dump(uint64_t at, Command what, const std::string& file);
     // The run ended at `at`: the trailing wait brings a replay to the same point.
     void finish(uint64_t at);
     // Closes the file; false when the recording stopped early or the close failed (each with its

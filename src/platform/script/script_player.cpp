@@ -1,14 +1,29 @@
 #include "platform/script/script_player.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/pc/machine.h"
+#include "platform/script/dumps.h"
 #include "platform/script/recorder.h"
 
 namespace platform::script {
 namespace {
 
 constexpr KeyCode lshift{0x2A, false}, rshift{0x36, false};
+
+bool write_dump(const Machine& machine, Command what, const std::string& file) {
+    switch (what) {
+#if VOLTRIM_HAVE_PNG
+    case Command::shot:
+        return write_shot(machine, file);
+#endif
+    case Command::text:
+        return write_text(machine, file);
+    default:
+        return write_state(machine, file);
+    }
+}
 
 }  // namespace
 
@@ -25,7 +40,7 @@ std::optional<uint64_t> ScriptPlayer::next_repeat() const {
 
 bool ScriptPlayer::run_over(uint64_t clock) { return lines_done() && clock >= script_.end; }
 
-std::optional<uint64_t> ScriptPlayer::next_input(uint64_t) {
+std::optional<uint64_t> ScriptPlayer::next_input() const {
     std::optional<uint64_t> repeat = next_repeat();
     if (lines_done()) return repeat;
     uint64_t line = script_.lines[next_].at;
@@ -38,7 +53,7 @@ bool ScriptPlayer::hand_over_until(uint64_t t) {
         std::optional<uint64_t> repeat = next_repeat();
         bool line_due = !lines_done() && script_.lines[next_].at <= t;
         if (repeat && *repeat <= t && (!line_due || *repeat < script_.lines[next_].at)) {
-            give(Input::key_input(Input::Kind::press, typematic_.take_repeat()), t);
+            give(PcInput::key_input(PcInput::Kind::press, typematic_.take_repeat()), t);
         } else if (line_due) {
             carry_out(script_.lines[next_++], t);
         } else {
@@ -73,22 +88,16 @@ void ScriptPlayer::carry_out(const ScriptLine& line, uint64_t t) {
         typematic_.configure(line.repeat_on, line.delay, line.interval);
         break;
     case Command::mouse:
-        give(Input::move_to(line.x, line.y), t);
+        give(PcInput::move_to(line.x, line.y), t);
         break;
     case Command::button:
-        give(Input::button_change(line.button, line.down), t);
+        give(PcInput::button_change(line.button, line.down), t);
         break;
     case Command::shot:
     case Command::text:
-    case Command::state: {
-        Input in;
-        in.kind = Input::Kind::dump;
-        in.dump = line.command;
-        in.file = line.file;
-        in.line = line.number;
-        give(in, t);
+    case Command::state:
+        dump(line, t);
         break;
-    }
     }
 }
 
@@ -96,19 +105,29 @@ void ScriptPlayer::press(KeyCode key, uint64_t at, uint64_t t) {
     // A press of a key already down is what the keyboard's own repeat sends: one more make code,
     // and the repeat stays where it is.
     if (down_.insert(key).second) typematic_.pressed(key, at);
-    give(Input::key_input(Input::Kind::press, key), t);
+    give(PcInput::key_input(PcInput::Kind::press, key), t);
 }
 
 void ScriptPlayer::release(KeyCode key, uint64_t t) {
     down_.erase(key);
     typematic_.released(key);
-    give(Input::key_input(Input::Kind::release, key), t);
+    give(PcInput::key_input(PcInput::Kind::release, key), t);
 }
 
-void ScriptPlayer::give(const Input& input, uint64_t t) {
-    // Written down first: a dump that fails ends the run, and the recording keeps the line.
+void ScriptPlayer::give(const PcInput& input, uint64_t t) {
     if (recorder_) recorder_->record(t, input);
     hand_over(machine_, input);
+}
+
+// A dump that cannot be written ends the run with status 1. It is written down first, so the
+// recording keeps the line.
+void ScriptPlayer::dump(const ScriptLine& line, uint64_t t) {
+    if (recorder_) recorder_->record_dump(t, line.command, line.file);
+    if (!write_dump(machine_, line.command, line.file)) {
+        std::fprintf(stderr, "voltrim: script line %d: cannot write %s\n", line.number,
+                     printable(line.file).c_str());
+        throw RunEnded{1};
+    }
 }
 
 }  // namespace platform::script

@@ -9,8 +9,8 @@
 #include <set>
 
 #include "platform/pc/keys.h"
+#include "platform/pc/pc_input.h"
 #include "platform/script/program_clock.h"
-#include "platform/script/input.h"
 #include "platform/script/script.h"
 
 namespace platform {
@@ -21,11 +21,6 @@ namespace platform::script {
 
 class Recorder;
 
-struct RepeatSettings {
-    bool on = true;
-    uint32_t delay = 500, interval = 92;  // a PC keyboard's power-on setting
-};
-
 class ScriptPlayer final : public InputSource {
 public:
     ScriptPlayer(Machine& machine, Script script, RepeatSettings repeat = {});
@@ -35,9 +30,10 @@ public:
 
     // Once every line is carried out and the clock has reached the script's end.
     bool run_over(uint64_t clock) override;
-    // The next line or repeat; nothing once every line is carried out and no repeat falls before
-    // the script's end (a held key repeats up to the final schedule time only).
-    std::optional<uint64_t> next_input(uint64_t clock) override;
+    // The time of the next line or repeat; nothing once every line is carried out and no repeat
+    // falls before the script's end (a held key repeats up to the final schedule time only).
+    std::optional<uint64_t> next_input() const;
+    std::optional<uint64_t> await_next_input(uint64_t) override { return next_input(); }
     // In time order, every line and repeat due at or before `t`; a repeat and a line due at the
     // same time: the line first.
     bool hand_over_until(uint64_t t) override;
@@ -48,7 +44,8 @@ private:
     void carry_out(const ScriptLine& line, uint64_t t);
     void press(KeyCode key, uint64_t at, uint64_t t);
     void release(KeyCode key, uint64_t t);
-    void give(const Input& input, uint64_t t);
+    void give(const PcInput& input, uint64_t t);
+    void dump(const ScriptLine& line, uint64_t t);
 
     Machine& machine_;
     Script script_;

@@ -1,16 +1,17 @@
 #include "platform/sdl/scancodes.h"
 
-#include "platform/host/host_keys.h"
-
 namespace platform::sdl {
 
-std::optional<KeyCode> pc_key(const SDL_Keysym& keysym) {
-    // Key symbols below SDLK_SCANCODE_MASK are the characters the keys type (the number row is
-    // always its digits, as SDL gives it on every layout).
-    if (keysym.sym > 0 && (keysym.sym & SDLK_SCANCODE_MASK) == 0) {
-        if (auto typed = key_typing(static_cast<char32_t>(keysym.sym))) return typed;
-    }
-    return pc_key_at_usage(keysym.scancode);
+HostKeyEvent window_key_event(const SDL_Keysym& keysym, std::string_view text) {
+    HostKeyEvent e;
+    e.place = pc_key_at_usage(keysym.scancode);
+    e.text = text;
+    e.shift = (keysym.mod & KMOD_SHIFT) != 0;
+    e.altgr = (keysym.mod & (KMOD_RALT | KMOD_MODE)) != 0;
+    // Some systems report AltGr as Ctrl with the right Alt.
+    e.command = (keysym.mod & (KMOD_LALT | KMOD_GUI)) != 0 ||
+                ((keysym.mod & KMOD_CTRL) != 0 && !e.altgr);
+    return e;
 }
 
 }  // namespace platform::sdl

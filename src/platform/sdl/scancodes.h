@@ -1,18 +1,17 @@
-// The keys of the host keyboard as the keys of a PC keyboard. SDL's scancodes name places on the
-// keyboard (they are USB usages: host_keys.h), its key symbols what the host's layout makes of
-// them: a key that types a character is the US key that types the same one (keys.h, key_typing),
-// any other key keeps its place.
+// The window's keys as the host key events of the one key rule (host_keys.h). SDL's scancodes name
+// places on the keyboard (they are USB usages); what a key types with the modifiers held comes as
+// the text of the SDL_TEXTINPUT event that follows its SDL_KEYDOWN.
 #pragma once
 #include <SDL.h>
 
-#include <optional>
+#include <string_view>
 
-#include "platform/pc/keys.h"
+#include "platform/host/host_keys.h"
 
 namespace platform::sdl {
 
-// The PC key the game is given for a host key: by the character it types without Shift on the
-// host's layout (its key symbol), else by its place.
-std::optional<KeyCode> pc_key(const SDL_Keysym& keysym);
+// A key going down, with the text it typed ("" for none). The right Alt is AltGr: on the layouts
+// that have one it types, and on the others it types what the key types alone.
+HostKeyEvent window_key_event(const SDL_Keysym& keysym, std::string_view text);
 
 }  // namespace platform::sdl

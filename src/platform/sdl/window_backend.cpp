@@ -1,16 +1,15 @@
 // The window backend: shows the PC's screen in a window, turns the host's keyboard, mouse and game
 // controllers into the PC's, and keeps real time. The program's clock, when input is handed over,
-// the script and the recording are the shared live backend's (live_backend.h); this file supplies
-// the real clock, SDL's events and the picture.
+// when to wake and when to show the screen again, the script and the recording are the shared live
+// backend's (live_backend.h); this file supplies the real clock, SDL's events, the picture and the
+// sleeps.
 //
-// A wait sleeps to its deadline on the steady clock, so a game frame lasts what it says, and is not
-// woken by the system's events: what arrives meanwhile is taken at its end, where it is handed
-// over anyway (waking for it cost the idle editor, which waits 5 ms two hundred times a second,
-// thousands of system calls a second). It wakes only to present, for a blink of the cursor or to
-// look at the clock. A program that idles (a blocking read, a polling loop with nothing new)
-// sleeps on the events until the next thing due (a repeat, a blink of the cursor, the next
-// picture), so an idle menu costs almost no CPU and a key still wakes it at once. The screen is
-// presented only when it changed (or the cursor blinked), at most about 60 times a second.
+// Within a program's wait the window sleeps on the steady clock, so a game frame lasts what it
+// says, and is not woken by the system's events: what arrives meanwhile is taken at the wait's end,
+// where it is handed over anyway (waking for it cost the idle editor, which waits 5 ms two hundred
+// times a second, thousands of system calls a second). A program that idles (a blocking read, a
+// polling loop with nothing new) sleeps on SDL's events, so an idle menu costs almost no CPU and a
+// key still wakes it at once.
 // Alt+Enter switches fullscreen and Print Screen or F12 saves the screen to a PNG, none of them
 // seen by the PC, as on a PC, where Print Screen never reaches the keyboard buffer and the BIOS
 // drops F12. Needs a display SDL can open; the tests use SDL's offscreen driver.
@@ -18,7 +17,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -29,7 +27,6 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/screen_image.h"
-#include "platform/host/screen_pacing.h"
 #include "platform/sdl/display.h"
 #include "platform/sdl/gamepad.h"
 #include "platform/sdl/scancodes.h"
@@ -43,8 +40,7 @@ namespace {
 using namespace platform::sdl;
 using Clock = std::chrono::steady_clock;
 
-constexpr double fine_sleep_ms = 2;      // the end of an idle sleep is slept finer than SDL_Delay
-constexpr double longest_sleep_ms = 100; // the clock is looked at at least this often
+constexpr double fine_sleep_ms = 2;  // the end of an idle sleep is slept finer than SDL_Delay
 
 uint16_t button_bit(Uint8 sdl_button) {
     switch (sdl_button) {
@@ -64,10 +60,12 @@ public:
     WindowBackend(Machine& machine, const WindowOptions& options, LiveSession session)
         : LiveBackend(machine, std::move(session)),
           display_(DisplayOptions{options.fullscreen, options.scale, options.integer}) {
+        // What keys type comes as text events (on by default where no on-screen keyboard is).
+        SDL_StartTextInput();
         // The first picture costs the renderer's start-up; the run's clock starts after it.
         present_if_due();
         start_ = Clock::now();
-        pacing_.clock_restarted();
+        pacing().clock_restarted();
     }
 
 private:
@@ -87,69 +85,34 @@ private:
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             handle(event);
         }
+        clear_title_note();
         // The close button: the run ends here, and a replay of the recording ends here too.
         if (quit_) end_run();
     }
 
-    void idle_until(double real) override {
-        // The program draws nothing while it idles here: what it drew is shown before a sleep
-        // that lasts past the gap between pictures, rather than by waking at the gap's end.
-        present_if_due(pacing_.gap_over_by(real));
+    // SDL waits for events in whole milliseconds; the last of them is slept finer.
+    void sleep_on_events(double real) override {
         const double now = real_ms();
-        const double until = std::min(real, next_wake(now));
-        if (until - now >= fine_sleep_ms) {
-            sleep_on_events(static_cast<int>(until - now - 1));
-        } else if (until > now) {
-            fine_sleep_until(until);
-        }
-    }
-
-    void sleep_until(double real) override {
-        present_if_due();
-        fine_sleep_until(std::min(real, next_wake(real_ms())));
-    }
-
-    // Sleeps until an event arrives or `ms` (at least 1) pass; the event, if any, is taken.
-    void sleep_on_events(int ms) {
+        if (real - now < fine_sleep_ms) return sleep_through(real);
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, ms)) {
-            handle(event);
-        }
+        if (SDL_WaitEventTimeout(&event, static_cast<int>(real - now - 1))) handle(event);
     }
 
     // The system's timer wakes within about a tenth of a millisecond. Spinning the last moment
     // instead cost the idle editor, which waits 5 ms two hundred times a second, 3 % of a core.
-    void fine_sleep_until(double deadline) {
-        const auto after_start = std::chrono::duration<double, std::milli>(deadline);
+    void sleep_through(double real) override {
+        const auto after_start = std::chrono::duration<double, std::milli>(real);
         std::this_thread::sleep_until(start_ +
                                       std::chrono::duration_cast<Clock::duration>(after_start));
     }
 
-    // The next moment something is due that no event announces.
-    double next_wake(double now) const {
-        double at = now + longest_sleep_ms;
-        if (auto repeat = host().next_repeat()) {
-            at = std::min(at, static_cast<double>(*repeat));
-        }
-        if (title_note_until_) {
-            at = std::min(at, *title_note_until_);
-        }
-        return pacing_.next_wake(now, at);
-    }
+    std::optional<double> own_wake(double) const override { return title_note_until_; }
 
-    bool graphics() const { return pacing_.graphics(); }
-    bool cursor_on() const { return pacing_.cursor_on(real_ms()); }
+    bool graphics() const { return pacing().graphics(); }
+    bool cursor_on() const { return pacing().cursor_on(real_ms()); }
 
-    // `at_once`: a change is shown even within the gap after the last picture.
-    void present_if_due(bool at_once = false) {
-        clear_title_note();
-        const double now = real_ms();
-        if (!pacing_.due(now, at_once)) {
-            return;
-        }
-        const bool cursor = pacing_.cursor_on(now);
+    void show(bool cursor) override {
         display_.show(machine().video, machine().console, cursor);
-        pacing_.shown(now, cursor);
         if (graphics() != shown_graphics_) {
             shown_graphics_ = graphics();
             update_host_cursor();
@@ -172,15 +135,15 @@ private:
             } else if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 quit_ = true;
             } else {
-                pacing_.redraw();  // resized, shown, uncovered: draw it again
+                pacing().redraw();  // resized, shown, uncovered: draw it again
             }
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            pacing_.redraw();
+            pacing().redraw();
             break;
         case SDL_KEYDOWN:
-            key_down(event.key, now);
+            key_down(event.key, typed_text(), now);
             break;
         case SDL_KEYUP:
             if (swallowed_.erase(event.key.keysym.scancode) == 0) {
@@ -202,7 +165,18 @@ private:
         }
     }
 
-    void key_down(const SDL_KeyboardEvent& key, uint64_t now) {
+    // What the key just taken typed: the text event SDL queues right behind a key that types.
+    static std::string typed_text() {
+        SDL_Event next;
+        if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) < 1 ||
+            next.type != SDL_TEXTINPUT) {
+            return {};
+        }
+        SDL_PeepEvents(&next, 1, SDL_GETEVENT, SDL_TEXTINPUT, SDL_TEXTINPUT);
+        return next.text.text;
+    }
+
+    void key_down(const SDL_KeyboardEvent& key, const std::string& text, uint64_t now) {
         // The host's own repeat is not a PC keyboard's: HostInput repeats as a PC does.
         if (key.repeat) {
             return;
@@ -222,7 +196,7 @@ private:
             display_.toggle_fullscreen();
             return;
         }
-        if (auto pc = pc_key(key.keysym)) {
+        if (auto pc = pc_key_for(window_key_event(key.keysym, text))) {
             host().place_down(std::to_string(scancode), *pc, now);
         }
     }
@@ -278,7 +252,6 @@ private:
     bool quit_ = false;
     std::optional<double> title_note_until_;  // when the title stops naming a screenshot
 
-    ScreenPacing pacing_{machine()};
     bool shown_graphics_ = false;
     double pumped_at_ = -1;
 };

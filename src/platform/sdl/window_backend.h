@@ -3,16 +3,11 @@
 #include <memory>
 
 #include "platform/host/live_backend.h"
+#include "platform/host/open_live_backend.h"
 
 namespace platform {
 
 class Machine;
-
-struct WindowOptions {
-    bool fullscreen = false;
-    int scale = 0;         // initial window size as a multiple of 320 x 240 (0: as the desktop allows)
-    bool integer = false;  // whole multiples only
-};
 
 // The window, not yet attached to the machine; throws std::runtime_error with SDL's message when
 // there is no window to be had.

@@ -91,7 +91,8 @@ EM_BOOL PageEvents::on_key(int type, const EmscriptenKeyboardEvent* e, void* sel
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     // A key goes up as it went down (HostInput keeps which key each place sent), whatever the
     // character it types now.
-    const std::optional<KeyCode> key = pc_key_of_event(e->key, e->code);
+    const std::optional<PcKeyPress> key = pc_key_for(
+        page_key_event(e->code, e->key, e->shiftKey, e->ctrlKey, e->altKey, e->metaKey));
     // The host's own repeat is not a PC keyboard's: HostInput repeats as a PC does.
     if (down && key && !e->repeat) {
         self->push(PageEvent{PageEvent::key_down, *key, 0, 0, 0, false, e->code});

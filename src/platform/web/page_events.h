@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host/host_keys.h"
 #include "platform/host/viewport.h"
-#include "platform/pc/keys.h"
 #include "platform/web/display.h"
 
 namespace platform::web {
@@ -22,7 +22,7 @@ namespace platform::web {
 // What the page's callbacks saw.
 struct PageEvent {
     enum Kind : uint8_t { key_down, key_up, move, button, release_all, resized } kind;
-    KeyCode key{};
+    PcKeyPress key{};
     int x = 0, y = 0;
     uint16_t bit = 0;
     bool down = false;

@@ -1,8 +1,9 @@
 // The web backend: shows the PC's screen in the page's canvas (display.h), turns the page's key,
 // mouse and touch events (page_events.h) and the Gamepad API's pads (gamepad.h) into the PC's
-// keyboard and mouse, and keeps real time. The program's clock, when input is handed over, the
-// script and the recording are the shared live backend's (live_backend.h); this file supplies the
-// real clock, the page's events and the picture.
+// keyboard and mouse, and keeps real time. The program's clock, when input is handed over, when to
+// wake and when to show the screen again, the script and the recording are the shared live
+// backend's (live_backend.h); this file supplies the real clock, the page's events, the picture
+// and the sleeps.
 //
 // The program's blocking loops run as they are: a wait or an idle input point sleeps the tab
 // (an Asyncify sleep on a timer, web_page.js), and an event of the page wakes it early. So an
@@ -12,11 +13,10 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
-#include "platform/host/screen_pacing.h"
 #include "platform/pc/machine.h"
 #include "platform/web/display.h"
 #include "platform/web/gamepad.h"
@@ -35,8 +35,7 @@ namespace {
 
 using namespace platform::web;
 
-constexpr double longest_sleep_ms = 100;  // the clock is looked at at least this often
-constexpr double pad_sleep_ms = 16;       // the Gamepad API is polled: this often with a pad
+constexpr double pad_sleep_ms = 16;  // the Gamepad API is polled: this often with a pad
 
 class WebBackend final : public LiveBackend {
 public:
@@ -77,39 +76,31 @@ private:
                 host().release_all();
                 break;
             case PageEvent::resized:
-                pacing_.redraw();
+                pacing().redraw();
                 break;
             }
         }
         pads_.take(host(), now);
     }
 
-    void idle_until(double real) override {
-        present_if_due();
+    // An event of the page wakes the sleep, within a wait as elsewhere: it is only taken then.
+    void sleep_on_events(double real) override {
         const double now = real_ms();
-        double until = real;
-        if (auto repeat = host().next_repeat()) until = std::min(until, static_cast<double>(*repeat));
-        const double longest = pads_.seen() ? pad_sleep_ms : longest_sleep_ms;
-        until = pacing_.next_wake(now, std::min(until, now + longest));
-        if (until > now && events_.empty()) voltrim_web_sleep(until - now);
+        if (real > now && events_.empty()) voltrim_web_sleep(real - now);
+    }
+    void sleep_through(double real) override { sleep_on_events(real); }
+
+    std::optional<double> own_wake(double now) const override {
+        if (!pads_.seen()) return std::nullopt;
+        return now + pad_sleep_ms;
     }
 
-    // The page's sleep is woken by its events only to take them: within a wait it is the same.
-    void sleep_until(double real) override { idle_until(real); }
-
-    void present_if_due() {
-        const double now = real_ms();
-        if (!pacing_.due(now)) return;
-        const bool cursor = pacing_.cursor_on(now);
-        display_.show(machine().video, machine().console, cursor);
-        pacing_.shown(now, cursor);
-    }
+    void show(bool cursor) override { display_.show(machine().video, machine().console, cursor); }
 
     double start_;
     Display display_;
     PageEvents events_{display_};
     Gamepads pads_;
-    ScreenPacing pacing_{machine()};
     DumpHook dump_;
 };
 

@@ -1,25 +1,34 @@
 #!/usr/bin/env bash
-# The install as a person or a packager does it: a build of its own, configured for a scratch
-# prefix, installed with `cmake --install`; then the installed programs run from directories
-# outside the prefix. Usage: run.sh SOURCE_DIR WORK_DIR [SDL ON/OFF]
+# The install as a person or a packager does it: a build configured for a scratch prefix,
+# installed with `cmake --install`; then the installed programs run from directories outside the
+# prefix. Usage: run.sh SOURCE_DIR WORK_DIR [SDL ON/OFF [BUILD_DIR]]
+# BUILD_DIR: a build of the project to configure again for the prefix (the test play.builds
+# leaves one; only what the prefix changes is compiled again); without it, a build of its own.
 #
 # Checks that the files land in the usual places, that a game started in an empty directory plays
-# the shipped level from the installed data directory, that a level file in the current directory
-# wins over it, that the editor saves into the current directory, and that voltrim-level finds the
-# installed files too.
+# the shipped level from the installed data directory (also in the window, where the build has
+# one, through the installed window module), that a level file in the current directory wins over
+# it, that the editor saves into the current directory, and that voltrim-level finds the installed
+# files too.
 set -euo pipefail
-src=$1 work=$2 sdl=${3:-OFF}
+src=$1 work=$2 sdl=${3:-OFF} build=${4:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 prefix=$work/prefix
 rm -rf "$work" && mkdir -p "$work"
 
 . "$here/../lib/checks.sh"
 
-cmake -S "$src" -B "$work/build" -DCMAKE_INSTALL_PREFIX="$prefix" -DVOLTRIM_TESTS=OFF \
-  -DVOLTRIM_SDL="$sdl" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log"
-cmake --build "$work/build" --target voltrim voltrim-level voltrim-icon-files voltrim-compressed-docs \
+if [ -n "$build" ]; then
+  [ -f "$build/CMakeCache.txt" ] || { echo "FAILED: no build in $build to install from"; exit 1; }
+else
+  build=$work/build
+  cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=Release >"$work/configure.log"
+fi
+cmake -S "$src" -B "$build" -DCMAKE_INSTALL_PREFIX="$prefix" -DVOLTRIM_TESTS=OFF \
+  -DVOLTRIM_SDL="$sdl" >>"$work/configure.log"
+cmake --build "$build" --target voltrim voltrim-level voltrim-icon-files voltrim-compressed-docs \
   -j"$(nproc 2>/dev/null || echo 2)" >"$work/build.log" 2>&1 || { tail -30 "$work/build.log"; exit 1; }
-cmake --install "$work/build" >"$work/install.log"
+cmake --install "$build" >"$work/install.log"
 
 data=$prefix/share/voltrim
 check_install_tree "$src" "$prefix" bin
@@ -60,6 +69,14 @@ mkdir "$work/editor"
 check "the editor" run "$work/editor" edit.txt
 check "saves into the current directory" test -f "$work/editor/mine.lvx"
 check "and nowhere else" test ! -e "$data/mine.lvx"
+
+if [ "$sdl" = 1 ] || [ "$sdl" = ON ]; then
+  mkdir "$work/window"
+  check "the window's module is installed" test -n "$(find "$prefix" -name voltrim-window.so)"
+  check "a game in the window from the install" \
+    bash -c "cd '$work/window' && SDL_VIDEODRIVER=offscreen timeout 60 '$prefix/bin/voltrim' --script '$here/play.txt' >.out 2>&1"
+  check "plays the installed level 1 there" test "$(state_grid "$work/window/game.json")" = "$(grid_of "$data/level1.lvd")"
+fi
 
 mkdir "$work/tools"
 check "voltrim-level checks the installed level" \

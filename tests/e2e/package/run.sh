@@ -5,7 +5,7 @@
 # Checks the file name, that the package holds the programs, the data, the manual page, the
 # desktop entry, the icons, the metainfo (valid for appstreamcli) and the files Debian asks for,
 # that lintian finds no error, and that the unpacked programs work from an empty directory: the
-# game headless to the main menu, voltrim-level check on a shipped level. They read their data
+# game headless and in a window to the main menu, voltrim-level check on a shipped level. They read their data
 # from /usr/share/voltrim, so they run in a mount namespace of their own where the package's
 # usr/share is mounted there and the checkout's data/ is hidden: only the package can feed them.
 # Exits 77 (skipped) with a message where dpkg-deb or mount namespaces are missing.
@@ -49,17 +49,21 @@ else
   echo "lintian is missing: the package is not linted"
 fi
 
-# The unpacked programs, in an empty directory, with only the package's data to read.
+# The unpacked programs, in an empty directory, with only the package's data to read; the game
+# also in a window no one sees, which needs the window's module where the package put it.
 printf 'tap space\nwait 100\ntext menu.txt\n' >"$work/menu-script.txt"
+printf 'tap space\nwait 100\ntext window-menu.txt\n' >"$work/window-script.txt"
 unshare -rm bash -c "
   set -e
   mount --bind '$root/usr/share' /usr/share
   mount -t tmpfs none '$src/data'
   cd '$work/empty'
   timeout 60 '$root/usr/games/voltrim' --headless --script '$work/menu-script.txt'
+  SDL_VIDEODRIVER=offscreen timeout 60 '$root/usr/games/voltrim' --script '$work/window-script.txt'
   '$root/usr/games/voltrim-level' check level1.lvd >'$work/check.out'
 " >"$work/run.log" 2>&1 || { echo "FAILED: the unpacked programs"; cat "$work/run.log"; fail=1; }
 check "the game reached the main menu" grep -q "Start game with the above password" "$work/empty/menu.txt"
+check "and in the window" grep -q "Start game with the above password" "$work/empty/window-menu.txt"
 want "voltrim-level check on the packaged level 1" "$(cat "$work/check.out" 2>/dev/null)" \
   "level1.lvd: clean: 1 start, 1 exit, 0 keys, 0 doors"
 check "the checkout's data/ is still there" test -f "$src/data/level1.lvd"

@@ -1,0 +1,248 @@
+// What the window and the page share, on a real clock of the test's own: when the live backend
+// sleeps and wakes (the next repeat of a held key, a picture held back or a blink of the cursor,
+// a look at the clock at least every 100 ms), when the screen is shown, and at which moment of
+// the program's clock the person's input and a script's lines reach the program.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/host/live_backend.h"
+#include "platform/host/screen_pacing.h"
+#include "platform/pc/machine.h"
+#include "platform/script/script.h"
+#include "support/fixture.h"
+
+namespace {
+
+using platform::InputPoint;
+using platform::KeyCode;
+using platform::LiveSession;
+using platform::Machine;
+using platform::ScreenPacing;
+using platform::Video;
+
+constexpr KeyCode a_key{0x1E, false};
+
+std::string ms(double t) { return std::to_string(static_cast<long>(t)); }
+
+// A live backend whose real clock moves only when it sleeps, with the person's keys at the real
+// times the test gives. It notes what it did: "show T" (with " cursor" when the text cursor was
+// drawn), "idle FROM-TO" for a sleep that an event may end, "sleep FROM-TO" for one that it does
+// not.
+class FakeHost final : public platform::LiveBackend {
+public:
+    FakeHost(Machine& machine, LiveSession session) : LiveBackend(machine, std::move(session)) {}
+
+    void key_at(double at, KeyCode key) { keys_.emplace(at, key); }
+    double now() const { return now_; }
+    // The notes since the last call.
+    std::vector<std::string> take_log() { return std::exchange(log_, {}); }
+
+private:
+    double real_ms() const override { return now_; }
+
+    void take_events() override {
+        for (auto k = keys_.begin(); k != keys_.end() && k->first <= now_; k = keys_.erase(k)) {
+            host().key_down(k->second, static_cast<uint64_t>(now_));
+        }
+    }
+
+    void show(bool cursor) override { log_.push_back("show " + ms(now_) + (cursor ? " cursor" : "")); }
+
+    void sleep_on_events(double real) override {
+        const double until = keys_.empty() ? real : std::min(real, keys_.begin()->first);
+        log_.push_back("idle " + ms(now_) + "-" + ms(until));
+        now_ = std::max(now_, until);
+    }
+
+    void sleep_through(double real) override {
+        log_.push_back("sleep " + ms(now_) + "-" + ms(real));
+        now_ = real;
+    }
+
+    double now_ = 0;
+    std::multimap<double, KeyCode> keys_;
+    std::vector<std::string> log_;
+};
+
+using Log = std::vector<std::string>;
+
+class LiveBackendTest : public vtest::MachineTest {
+protected:
+    FakeHost& open(LiveSession session = {}) {
+        host_.emplace(machine(), std::move(session));
+        machine().attach(*host_);
+        return *host_;
+    }
+    FakeHost& open_graphics(LiveSession session = {}) {
+        machine().video.set_mode(Video::graphics_mode);
+        return open(std::move(session));
+    }
+    static LiveSession with_script(const char* text) {
+        LiveSession session;
+        session.script = std::get<platform::script::Script>(platform::script::read_script(text));
+        return session;
+    }
+    bool key_read() { return !machine().keyboard.buffer().empty(); }
+
+    std::optional<FakeHost> host_;
+};
+
+// Nothing comes: the backend still looks at the clock every 100 ms. A key wakes it at once, and
+// reaches the program as long after the clock last moved as it came.
+TEST_F(LiveBackendTest, AProgramThatBlocksSleepsOnEventsAndLooksAtTheClockEvery100Ms) {
+    FakeHost& host = open_graphics();
+    host.key_at(350, a_key);
+    host.block(InputPoint::key_read);
+    EXPECT_EQ(host.take_log(),
+              (Log{"show 0", "idle 0-100", "idle 100-200", "idle 200-300", "idle 300-350"}));
+    EXPECT_EQ(host.now_ms(), 350u);
+    EXPECT_TRUE(key_read());
+}
+
+TEST_F(LiveBackendTest, AHeldKeyWakesTheBackendForItsRepeat) {
+    LiveSession session;
+    session.repeat = {true, 250, 50};
+    FakeHost& host = open_graphics(std::move(session));
+    host.key_at(10, a_key);
+    host.block(InputPoint::key_read);
+    host.take_log();
+    host.block(InputPoint::key_read);
+    // The repeat is due 250 ms after the press; the looks at the clock come meanwhile.
+    EXPECT_EQ(host.take_log(), (Log{"idle 10-110", "idle 110-210", "idle 210-260"}));
+    EXPECT_EQ(host.now_ms(), 260u);
+    host.block(InputPoint::key_read);
+    EXPECT_EQ(host.take_log(), (Log{"idle 260-310"}));
+}
+
+// A wait sleeps to its end, however many events come; a changed screen is shown at most every
+// 16 ms, the backend waking for a picture held back, and at once before the program idles.
+TEST_F(LiveBackendTest, WaitsSleepToTheirEndAndPicturesComeAtMostEvery16Ms) {
+    FakeHost& host = open_graphics();
+    host.key_at(2, a_key);
+    host.wait(5);
+    EXPECT_EQ(host.take_log(), (Log{"show 0", "sleep 0-5"}));
+    EXPECT_TRUE(key_read());
+    machine().video.touch();
+    host.wait(5);
+    machine().video.touch();
+    host.wait(10);
+    EXPECT_EQ(host.take_log(), (Log{"sleep 5-10", "sleep 10-16", "show 16", "sleep 16-20"}));
+
+    machine().video.touch();
+    host.key_at(100, a_key);
+    host.block(InputPoint::key_read);
+    EXPECT_EQ(host.take_log(), (Log{"show 20", "idle 20-100"}));
+    host.wait(50);  // nothing changed: nothing shown
+    EXPECT_EQ(host.take_log(), (Log{"sleep 100-150"}));
+}
+
+TEST_F(LiveBackendTest, TheTextCursorBlinksOnTheRealClock) {
+    FakeHost& host = open();
+    host.key_at(500, a_key);
+    host.block(InputPoint::key_read);
+    EXPECT_EQ(host.take_log(),
+              (Log{"show 0 cursor", "idle 0-100", "idle 100-200", "idle 200-230", "show 230",
+                   "idle 230-330", "idle 330-430", "idle 430-460", "show 460 cursor",
+                   "idle 460-500"}));
+    machine().console.set_cursor_visible(false);
+    host.key_at(800, a_key);
+    host.block(InputPoint::key_read);
+    EXPECT_EQ(host.take_log(), (Log{"show 500", "idle 500-600", "idle 600-700", "idle 700-800"}));
+}
+
+// A script's line comes as long after the clock last moved as the script says, at the game's
+// pace; a key of the person's that comes first is handed over first.
+TEST_F(LiveBackendTest, AScriptsLinesComeAtTheGamesPace) {
+    FakeHost& host = open_graphics(with_script("wait 250\ntap a\n"));
+    host.block(InputPoint::key_read);
+    EXPECT_EQ(host.take_log(), (Log{"show 0", "idle 0-100", "idle 100-200", "idle 200-250"}));
+    EXPECT_EQ(host.now_ms(), 250u);
+    EXPECT_TRUE(key_read());
+
+    FakeHost& again = open_graphics(with_script("wait 250\ntap a\n"));
+    again.key_at(120, KeyCode{0x30, false});
+    again.block(InputPoint::key_read);
+    EXPECT_EQ(again.now_ms(), 120u);
+    again.block(InputPoint::key_read);
+    EXPECT_EQ(again.now_ms(), 250u);
+}
+
+// The editor's loop (the mouse, the keyboard, 5 ms) with nothing coming: after a quarter of a
+// second its waits sleep until the person does something, at most 100 ms each, while the
+// program's clock moves 5 ms a loop as before. A key ends such a sleep and reaches the program at
+// the end of that wait.
+TEST_F(LiveBackendTest, AnIdlePollingLoopSleepsUntilInputAndSeesItAtOnce) {
+    FakeHost& host = open_graphics();
+    auto loop = [&] {
+        host.poll(InputPoint::mouse_read);
+        host.poll(InputPoint::key_test);
+        host.wait(5);
+    };
+    int loops = 0;
+    for (; host.now() < 1000; ++loops) loop();
+    EXPECT_EQ(loops, 50 + 8);
+    EXPECT_EQ(host.now_ms(), 5u * loops);
+    Log log = host.take_log();
+    EXPECT_EQ(log.back(), "idle 950-1050");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "sleep 245-250"), 1);
+
+    host.key_at(1234, a_key);
+    while (!key_read()) loop();
+    EXPECT_EQ(host.now(), 1234);
+    EXPECT_EQ(host.take_log(), (Log{"idle 1050-1150", "idle 1150-1234"}));
+    // Busy again: the waits keep their time until the loop is quiet for a while.
+    loop();
+    EXPECT_EQ(host.take_log(), (Log{"sleep 1234-1239"}));
+}
+
+// While a script has lines to come, the loop's waits keep their time.
+TEST_F(LiveBackendTest, APollingLoopKeepsTheGamesPaceWhileAScriptHasLinesToCome) {
+    FakeHost& host = open_graphics(with_script("wait 1000\ntap a\n"));
+    int loops = 0;
+    for (; host.now() < 600; ++loops) {
+        host.poll(InputPoint::mouse_read);
+        host.poll(InputPoint::key_test);
+        host.wait(5);
+    }
+    EXPECT_EQ(loops, 120);
+}
+
+// The pacing by itself: when a change, a blink or a lost picture is due, and when to wake for it.
+TEST(ScreenPacing, SaysWhenTheScreenIsDueAndWhenToWakeForIt) {
+    platform::MachineScope scope;
+    Machine& m = scope.machine();
+    ScreenPacing pacing(m);
+    EXPECT_TRUE(pacing.due(0)) << "nothing shown yet";
+    pacing.shown(0, pacing.cursor_on(0));
+    EXPECT_FALSE(pacing.due(100));
+    EXPECT_EQ(pacing.next_wake(100, 1000), 230) << "the cursor's blink";
+    EXPECT_TRUE(pacing.due(230));
+    EXPECT_EQ(pacing.next_wake(50, 40), 50) << "never before now";
+
+    m.video.set_mode(Video::graphics_mode);
+    pacing.shown(300, false);
+    EXPECT_EQ(pacing.next_wake(300, 1000), 1000) << "no cursor in graphics mode";
+    m.video.touch();
+    EXPECT_FALSE(pacing.due(310));
+    EXPECT_TRUE(pacing.due(310, true));
+    EXPECT_EQ(pacing.next_wake(310, 1000), 316) << "the held-back change";
+    EXPECT_TRUE(pacing.due(316));
+    pacing.shown(316, false);
+    pacing.redraw();
+    EXPECT_TRUE(pacing.due(317)) << "the host lost the picture";
+    EXPECT_EQ(pacing.next_wake(317, 1000), 1000) << "a lost picture is shown at the next chance";
+
+    pacing.shown(317, false);
+    pacing.clock_restarted();
+    m.video.touch();
+    EXPECT_TRUE(pacing.due(0)) << "the gap counts from the restarted clock";
+}
+
+}  // namespace
