@@ -63,19 +63,17 @@ PageEvents::~PageEvents() {
     emscripten_html5_remove_all_event_listeners();
 }
 
-// Each key goes down and up as the script's `type` has it, Shift held round a character that needs
-// it; the keys of the page's typing have places of their own, apart from the person's.
+// Each key goes down with the PC's Shift as its character needs it, and up again, at a place of
+// its own, apart from the person's keys.
 void PageEvents::type(std::string_view keys) {
-    const KeyCode shift = *key_by_name("lshift");
     for (char c : keys) {
         const std::optional<TypedKey> k = c == '\n'     ? TypedKey{*key_by_name("enter"), false}
                                           : c == '\x1b' ? TypedKey{*key_by_name("esc"), false}
                                                         : key_for_char(c);
         if (!k) continue;
-        if (k->shift) push(PageEvent{PageEvent::key_down, shift, 0, 0, 0, false, "typed-shift"});
-        push(PageEvent{PageEvent::key_down, k->key, 0, 0, 0, false, "typed"});
+        const PcKeyPress press{k->key, k->shift ? PcKeyPress::Shift::down : PcKeyPress::Shift::up};
+        push(PageEvent{PageEvent::key_down, press, 0, 0, 0, false, "typed"});
         push(PageEvent{PageEvent::key_up, {}, 0, 0, 0, false, "typed"});
-        if (k->shift) push(PageEvent{PageEvent::key_up, {}, 0, 0, 0, false, "typed-shift"});
     }
 }
 
