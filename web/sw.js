@@ -41,7 +41,8 @@ self.addEventListener('fetch', (event) => {
       response = await fromServer(request);
     } catch (e) { /* offline: the copy kept */ }
     if (response && isTheFile(response)) {
-      if (!new URL(request.url).search) await cache.put(url.href, response.clone());
+      // A storage too full to keep the copy still lets the page have the file.
+      if (!new URL(request.url).search) cache.put(url.href, response.clone()).catch(() => {});
       return response;
     }
     const kept = await cache.match(url.href);
