@@ -44,8 +44,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* voltrim_web_level_file(const char* n
         if (!platform::key_for_char(c)) return "";
     }
     answer = stem + std::string(extension);
-    // The folder alone: a file system without data folders.
-    if (const auto found = platform::FileSystem{}.find_for_reading(answer)) answer = *found;
+    if (const auto found = platform::FileSystem{}.find_in_folder(answer)) answer = *found;
     return answer.c_str();
 }
 
