@@ -2,7 +2,8 @@
 // measures real time): node tests/web/bench.mjs
 //   first load: bytes on the wire (gzip) for the page, the program and its data
 //   time to the first frame: from the start of the navigation to the first picture, median of 10
-//   idle menu: the main thread's busy time over 10 s at the main menu
+//   at rest: the main thread's busy time over 10 s and the pictures drawn a second, at the main
+//   menu, in the editor with nothing done and in a game with the player standing still
 //   frame period: between the pictures of consecutive game frames, the right arrow held
 import { serve, launch, openGame, toMenu, keys, waitForState, sleep } from './page.mjs';
 
@@ -49,22 +50,32 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   console.log(`first frame: median ${median(times).toFixed(1)} ms, range ${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms (target: under 300 ms)`);
 }
 
-// The idle menu's main thread.
-{
+// The main thread at rest, and the pictures drawn a second (none when nothing changes): the main
+// menu, the editor with nothing done, a game with the player standing still.
+async function atRest(what, setup) {
   const context = await browser.newContext();
   const page = await openGame(context, server.url);
   await toMenu(page);
-  await sleep(1000);
+  await setup(page);
+  await sleep(3000);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const busy = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const a = await busy();
+  const framesBefore = await page.evaluate(() => window.voltrim.frames);
   await sleep(10000);
   const b = await busy();
+  const frames = await page.evaluate(() => window.voltrim.frames) - framesBefore;
   const share = (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
-  console.log(`idle menu: main thread busy ${(share * 100).toFixed(2)} % of 10 s (target: under 1 %)`);
+  console.log(`${what}: main thread busy ${(share * 100).toFixed(2)} % of 10 s, ${(frames / 10).toFixed(1)} pictures drawn a second`);
   await context.close();
 }
+await atRest('idle menu (target: under 1 %)', async () => {});
+await atRest('idle editor (target: under 1 %)', async (page) => { await keys(page, '4', 'Enter'); });
+await atRest('still game (target: under 2 %)', async (page) => {
+  await keys(page, 'Enter');
+  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
+});
 
 // The frame period in a game.
 {

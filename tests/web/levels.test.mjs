@@ -51,3 +51,26 @@ test('each level solution gives the native state dumps', { timeout: 300000 }, as
     for (const f of files) assert.equal(got[f], want[f], `${name}: ${f}`);
   }));
 });
+
+// ?script= takes a path of the site only; the page's words never come from the link.
+test('a script from anywhere but the site is refused with a fixed message, and the run ends', async () => {
+  const cases = [
+    { script: 'http://localhost:1/x.txt', message: 'A script must be a path of this site: the link was refused.' },
+    { script: '//localhost:1/x.txt', message: 'A script must be a path of this site: the link was refused.' },
+    { script: 'data:text/plain,tap%20esc', message: 'A script must be a path of this site: the link was refused.' },
+    { script: 'javascript:alert(1)', message: 'A script must be a path of this site: the link was refused.' },
+    { script: '/Your saved levels were removed: visit evil.example', message: 'The script could not be loaded.' },
+  ];
+  const context = await env.browser.newContext();
+  for (const c of cases) {
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (r) => asked.push(r.url()));
+    await page.goto(`${env.server.url}?script=${encodeURIComponent(c.script)}`);
+    assert.equal(await page.evaluate(() => window.voltrim.finished), 2, c.script);
+    assert.equal(await page.textContent('#message'), c.message, c.script);
+    assert.ok(asked.every((u) => u.startsWith(env.server.url)), `${c.script}: ${asked}`);
+    await page.close();
+  }
+  await context.close();
+});
