@@ -64,8 +64,9 @@ void render_text_row(const Video& video, const Console& console, bool cursor_on,
     for (int col = 0; col < Video::text_cols; ++col) {
         const TextCell& cell = video.text(col, row);
         const Rgb6 fg6 = ega[cell.attr & 15], bg6 = ega[(cell.attr >> 4) & 7];
-        const uint8_t fg[3] = {widen6(fg6.r), widen6(fg6.g), widen6(fg6.b)};
-        const uint8_t bg[3] = {widen6(bg6.r), widen6(bg6.g), widen6(bg6.b)};
+        // Indexed by a pixel's bit: no branch on the glyph's pixels.
+        const uint8_t colour[2][3] = {{widen6(bg6.r), widen6(bg6.g), widen6(bg6.b)},
+                                      {widen6(fg6.r), widen6(fg6.g), widen6(fg6.b)}};
         const uint8_t* glyph = glyph16(cell.ch);
         // Line-drawing characters continue into the ninth column; the rest leave it blank.
         const bool line_char = cell.ch >= 0xC0 && cell.ch <= 0xDF;
@@ -74,7 +75,7 @@ void render_text_row(const Video& video, const Console& console, bool cursor_on,
             // The nine columns' bits, the first column highest.
             const unsigned bits = (glyph[y] << 1u) | (line_char ? glyph[y] & 1u : 0u);
             for (int x = 0; x < cell_w; ++x, p += 3) {
-                std::memcpy(p, (bits >> (cell_w - 1 - x)) & 1u ? fg : bg, 3);
+                std::memcpy(p, colour[(bits >> (cell_w - 1 - x)) & 1u], 3);
             }
         }
     }
