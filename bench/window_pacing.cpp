@@ -4,7 +4,10 @@
 // wait's return to the next wait), and the CPU the process took meanwhile (getrusage, as a share
 // of one core; presenting is CPU work too where the display has no GPU, as under Xvfb). Not a
 // test: real time on a shared machine varies. Runs on the display SDL finds, or on SDL's offscreen
-// driver when there is none.
+// driver when there is none. Then the idle editor's loop (the mouse, the keyboard, 5 ms) on a
+// fresh window: how often it loops once nothing came for a while, how soon a key pushed from
+// another thread reaches the program, and that it keeps the game's pace while a script has lines
+// to come.
 //   voltrim-window-pacing [LEVEL_FILE]      (default: data/level1.lvd, else the busy fixture)
 // One line per figure: "name: value (target ...: met|MISSED)".
 #include <stdlib.h>
@@ -18,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <SDL.h>
@@ -26,6 +30,7 @@
 #include "game/state_dump.h"
 #include "level/level.h"
 #include "platform/pc/machine.h"
+#include "platform/script/script.h"
 #include "platform/sdl/window_backend.h"
 #include "player/sbdr.h"
 
@@ -112,6 +117,60 @@ void figure(const char* name, double value, const char* unit, const char* target
     std::printf("%s: %.3f %s (target %s: %s)\n", name, value, unit, target, met ? "met" : "MISSED");
 }
 
+// The editor's loop: the mouse, the keyboard, 5 ms, until `until` says so. The loops made.
+template <class Until>
+int editor_loop(platform::Backend& backend, Until until) {
+    int loops = 0;
+    for (; !until(); ++loops) {
+        backend.poll(platform::InputPoint::mouse_read);
+        backend.poll(platform::InputPoint::key_test);
+        backend.wait(5);
+    }
+    return loops;
+}
+
+// The idle editor's figures, each on a window of its own.
+void idle_figures(const fs::path& data) {
+    {
+        platform::MachineScope scope;
+        platform::Machine& m = scope.machine();
+        m.files.set_data_dir(data.string());
+        auto window = platform::make_window_backend(m, {});
+        m.attach(*window);
+        const auto start = Clock::now();
+        const int loops = editor_loop(*window, [&] { return ms(Clock::now() - start) >= 800; });
+        // 5 ms waits alone would be 160 loops; after a quarter of a second each sleeps up to 100 ms.
+        figure("window idle editor, loops in 800 ms", loops, "", "20 to 80", loops > 20 && loops < 80);
+
+        Clock::time_point pushed;
+        std::thread person([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            pushed = Clock::now();
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.state = SDL_PRESSED;
+            e.key.keysym.scancode = SDL_SCANCODE_A;
+            SDL_PushEvent(&e);
+        });
+        editor_loop(*window, [&] { return !m.keyboard.buffer().empty(); });
+        const double late = ms(Clock::now() - pushed);
+        person.join();
+        figure("window idle editor, key to the program", late, "ms", "under 15", late < 15);
+    }
+    {
+        platform::MachineScope scope;
+        platform::Machine& m = scope.machine();
+        m.files.set_data_dir(data.string());
+        platform::LiveSession session;
+        session.script = std::get<platform::script::Script>(platform::script::read_script("wait 1000\ntap a\n"));
+        auto window = platform::make_window_backend(m, {}, std::move(session));
+        m.attach(*window);
+        const auto start = Clock::now();
+        const int loops = editor_loop(*window, [&] { return ms(Clock::now() - start) >= 600; });
+        figure("window editor loop with a script to come, loops in 600 ms", loops, "", "over 90", loops > 90);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -163,6 +222,7 @@ int main(int argc, char** argv) {
         std::printf("window frame period, longest: %.3f ms\n",
                     *std::max_element(pacer.periods.begin(), pacer.periods.end()));
         figure("window game CPU", cpu, "% of one core", "under 10", cpu < 10);
+        idle_figures(source / "data");
     } catch (const platform::RunEnded&) {
         std::fprintf(stderr, "voltrim-window-pacing: the window was closed\n");
         status = 1;

@@ -1,9 +1,11 @@
 // The headless script reader on any text: it either names one line that is wrong, with a
 // message, or gives lines that are in file order, scheduled in time order and complete.
+#include <algorithm>
 #include <string_view>
 #include <variant>
 
 #include "fuzz_support.h"
+#include "level/level.h"
 #include "platform/script/script.h"
 
 using platform::script::Command;
@@ -22,6 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     const auto& script = std::get<platform::script::Script>(result);
     int number = 0;
+    for (const auto& file : script.files) {
+        fuzz::check(file.number > number, "levels out of file order");
+        fuzz::check(!platform::script::run_file_name_problem(file.name), "a level by a name a run cannot carry");
+        fuzz::check(file.letters.size() == 640 && std::all_of(file.letters.begin(), file.letters.end(), levelletter),
+                    "a level that is not 640 level letters");
+        number = file.number;
+    }
     uint64_t at = 0;
     for (const auto& line : script.lines) {
         fuzz::check(line.number > number && line.number <= lines_in_text, "lines out of file order");

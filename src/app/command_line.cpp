@@ -52,6 +52,8 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
                 o.no_mouse = true;
             } else if (w == "--record") {
                 o.record = words.value(w, "a file name");
+            } else if (w == "--record-run") {
+                o.record_run = words.value(w, "a file name");
             } else if (w == "--fullscreen") {
                 o.fullscreen = true;
             } else if (w == "--scale") {
@@ -77,8 +79,12 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
         return OptionsError{bad.message};
     }
     if (o.help || o.version) return o;
-    if (o.headless && !o.record.empty()) {
-        return OptionsError{"--record records a session in the window; it cannot run headless"};
+    if (o.headless && (!o.record.empty() || !o.record_run.empty())) {
+        return OptionsError{std::string(o.record.empty() ? "--record-run" : "--record") +
+                            " records a session in the window; it cannot run headless"};
+    }
+    if (!o.record.empty() && !o.record_run.empty()) {
+        return OptionsError{"--record and --record-run: one recording at a time"};
     }
     if (o.headless && o.script.empty()) {
         return OptionsError{"--headless needs --script FILE: a run without a window takes its input "
@@ -98,6 +104,7 @@ std::string usage() {
            "  --script FILE             play the input of a script (in the window too)\n"
            "  --no-mouse                run with no mouse driver installed\n"
            "  --record FILE             write every input of the session as a script\n"
+           "  --record-run FILE         the same as a run: with the levels the session used\n"
            "  --fullscreen              start in fullscreen (Alt+Enter switches)\n"
            "  --scale N                 window size N x 320 x 240 (default: the largest that\n"
            "                            fits the desktop)\n"

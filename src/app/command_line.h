@@ -15,6 +15,7 @@ struct Options {
     std::string script;      // --script FILE
     bool no_mouse = false;   // --no-mouse: no mouse driver installed
     std::string record;      // --record FILE: write the session's input as a script
+    std::string record_run;  // --record-run FILE: the same as a run, with the levels it used
     bool fullscreen = false; // --fullscreen
     int scale = 0;           // --scale N: window size N x 320 x 240 (0: the default size)
     bool integer = false;    // --integer: whole multiples only

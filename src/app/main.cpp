@@ -18,6 +18,7 @@
 #include "platform/pc/data_dirs.h"
 #include "platform/pc/machine.h"
 #include "platform/script/recorder.h"
+#include "platform/script/run_folder.h"
 #include "platform/script/script.h"
 
 namespace {
@@ -41,10 +42,10 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.
-// `recorder`: the recording the backend writes, if any.
-std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, const Options& o,
-                                                 platform::script::Recorder*& recorder,
-                                                 std::string& error) {
+// `recorder`: the recording the backend writes, if any; `run_folder`: the folder a run plays in.
+std::unique_ptr<platform::Backend> make_backend(
+    platform::Machine& machine, const Options& o, platform::script::Recorder*& recorder,
+    std::optional<platform::script::RunFolder>& run_folder, std::string& error) {
     platform::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
     if (!o.script.empty()) {
@@ -54,21 +55,40 @@ std::unique_ptr<platform::Backend> make_backend(platform::Machine& machine, cons
             return nullptr;
         }
         script = std::get<Script>(std::move(loaded));
+        if (!script->files.empty()) {
+            try {
+                run_folder.emplace(script->files);
+            } catch (const std::runtime_error& e) {
+                error = e.what();
+                return nullptr;
+            }
+            machine.files.set_folder(run_folder->path());
+        }
     }
     if (o.headless) {
         return std::make_unique<platform::headless::HeadlessBackend>(
             machine, script ? std::move(*script) : Script{}, repeat, o.time_limit);
     }
+    using Form = platform::script::Recorder::Form;
+    const bool run = !o.record_run.empty();
+    const std::string& record = run ? o.record_run : o.record;
     try {
         const platform::OpenLiveBackend open = platform::find_live_backend();
-        if (!o.script.empty() && !o.record.empty() && same_file(o.script, o.record)) {
-            error = "--record " + o.record + " would write over the script it plays";
+        if (!o.script.empty() && !record.empty() && same_file(o.script, record)) {
+            error = (run ? "--record-run " : "--record ") + record +
+                    " would write over the script it plays";
             return nullptr;
         }
         platform::LiveSession session{std::move(script), repeat, nullptr, o.time_limit};
-        if (!o.record.empty()) {
-            session.recorder = std::make_unique<platform::script::Recorder>(o.record);
+        if (!record.empty()) {
+            session.recorder = std::make_unique<platform::script::Recorder>(
+                record, run ? Form::run : Form::script);
             recorder = session.recorder.get();
+        }
+        if (run) {
+            machine.files.on_use([&files = machine.files, recorder](const std::string& name) {
+                recorder->use(name, files);
+            });
         }
         return open(machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer},
                     std::move(session));
@@ -108,7 +128,10 @@ int main(int argc, char** argv) {
 
     std::string error;
     platform::script::Recorder* recorder = nullptr;
-    std::unique_ptr<platform::Backend> backend = make_backend(machine, options, recorder, error);
+    // Made before the backend and removed after it, when the run is over.
+    std::optional<platform::script::RunFolder> run_folder;
+    std::unique_ptr<platform::Backend> backend =
+        make_backend(machine, options, recorder, run_folder, error);
     if (!backend) return fail(error);
     machine.attach(*backend);
 
@@ -121,5 +144,6 @@ int main(int argc, char** argv) {
     // A session whose recording was lost fails, though the game itself ended well.
     if (recorder && !recorder->close() && status == 0) status = 1;
     backend.reset();
+    run_folder.reset();  // the page's end comes before any destructor would run
     return platform::end_program(status);
 }

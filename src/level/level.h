@@ -2,6 +2,7 @@
 // game palette with its colour cycling, and the level reset.
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 constexpr int ROWS = 20;
 constexpr int COLS = 32;
@@ -35,11 +36,15 @@ void getblocks();
 void drawblock(uint8_t pic, int16_t x, int16_t y, uint8_t edit);
 void showlevel(uint8_t edit);
 void getlevel(const char* levelfile);
+// A letter that names a block type in a level file: 'a' ... 'y'.
+constexpr bool levelletter(char letter) { return letter >= 'a' && letter < 'a' + BLOCKTYPES; }
 // A level letter as the loaders store it: 'a' ... 'y' give 0 ... 24, anything else an empty cell.
 uint8_t levelcell(char letter);
 // A typed level name that may be opened: levels live in the current directory, so a name that is
 // empty, hidden (a leading dot) or holds a path separator is refused.
-bool plainname(const char* name);
+inline bool plainname(const char* name) {
+    return name[0] != 0 && name[0] != '.' && std::strpbrk(name, "/\\") == nullptr;
+}
 
 void gamepal();
 // The editor's colours, over the game palette, for the four entries a game keeps black.

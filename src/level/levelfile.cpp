@@ -1,20 +1,13 @@
 // Level files: one letter 'a' + type per cell, row by row, whitespace anywhere.
 #include "level/level.h"
 
-#include <cstring>
-
 #include "platform/pc/files.h"
 #include "player/sbdr.h"
 
 uint8_t levelcell(char letter) {
-    uint8_t type = static_cast<uint8_t>(static_cast<uint8_t>(letter) - 97);
     // The player code and the picture table know only types 0 ... 24; anything else a file
     // may hold is read as an empty cell.
-    return type < BLOCKTYPES ? type : uint8_t{EMPTY};
-}
-
-bool plainname(const char* name) {
-    return name[0] != 0 && name[0] != '.' && std::strpbrk(name, "/\\") == nullptr;
+    return levelletter(letter) ? static_cast<uint8_t>(letter - 'a') : uint8_t{EMPTY};
 }
 
 void getlevel(const char* levelfile) {

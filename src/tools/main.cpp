@@ -23,9 +23,10 @@ namespace {
 const char usage[] =
     "usage: voltrim-level render FILE OUT.png [--editor] [--scale N]\n"
     "       voltrim-level check FILE\n"
-    "       voltrim-level solve FILE [--out SCRIPT] [--max-frames N] [--max-memory MB] [--max-states N]\n"
-    "                                [--max-time S] [--polish N] [--exhaustive] [--no-fall]\n"
-    "                                [--via-fall] [--enter-at X] [--explain OUT.png] [--scale N]\n"
+    "       voltrim-level solve FILE [--out SCRIPT] [--run] [--max-frames N] [--max-memory MB]\n"
+    "                                [--max-states N] [--max-time S] [--polish N] [--exhaustive]\n"
+    "                                [--no-fall] [--via-fall] [--enter-at X] [--explain OUT.png]\n"
+    "                                [--scale N]\n"
     "       voltrim-level --help | --version\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
@@ -34,8 +35,10 @@ const char usage[] =
     "        \"unplayable\" make the level one that solve refuses\n"
     "solve   searches the game's own frames for a way to the exit and says how many frames it\n"
     "        takes; with --out, writes the way as a headless script for voltrim --headless\n"
-    "        --script. First it works out where the player can get at best (the highest and\n"
-    "        farthest jumps, the doors its keys may open): when no exit is within that, it\n"
+    "        --script; --run writes it as a run instead, the script with the level (and the\n"
+    "        leveld.lvd the search used, unless --no-fall) in it, which plays in any folder.\n"
+    "        First it works out where the player can get at best (the highest and farthest\n"
+    "        jumps, the doors its keys may open): when no exit is within that, it\n"
     "        answers \"no way exists\" at once; --explain draws those cells into a picture\n"
     "        (of the fall-through level when the answer is about that one), --scale N times.\n"
     "        A first way comes from an archive of coarse cells (a few pixels, broad speeds), or\n"
@@ -174,6 +177,8 @@ int solve(const std::vector<std::string>& args) {
     tools::SolveOptions& options = parsed.command->options;
     const std::string& out = parsed.command->out;
     const std::string& picture = parsed.command->explain;
+    const bool run = parsed.command->run;
+    if (run && out.empty()) return bad_usage("--run needs --out SCRIPT");
     std::optional<tools::ScriptRoute> route;
     if (!out.empty() && !(route = tools::route_for(args[0]))) {
         std::fprintf(stderr,
@@ -220,8 +225,14 @@ int solve(const std::vector<std::string>& args) {
     if (s.outcome == tools::Outcome::no_way) return 1;
     if (s.outcome == tools::Outcome::not_found) return 3;
     if (!out.empty()) {
+        std::optional<std::string> way = run ? tools::solution_run(s, *route, args[0], options.follow_fall)
+                                             : tools::solution_script(s, *route);
+        if (!way) {
+            std::fprintf(stderr, "voltrim-level: cannot read the levels for the run again\n");
+            return 2;
+        }
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
-        file << tools::solution_script(s, *route);
+        file << *way;
         if (!file.flush()) {
             std::fprintf(stderr, "voltrim-level: cannot write %s\n", out.c_str());
             return 2;

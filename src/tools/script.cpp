@@ -1,9 +1,13 @@
 // Writing a solution as a headless script: the menu keys that open the level, then, at the end
-// of every frame's 30 ms wait, the key presses and releases that give the next frame its keys.
+// of every frame's 30 ms wait, the key presses and releases that give the next frame its keys;
+// or as a run, the same script with the level files at its head.
 #include <sstream>
+#include <utility>
 
 #include "game/game.h"
-#include "level/level.h"
+#include "platform/pc/machine.h"
+#include "platform/script/run_folder.h"
+#include "platform/script/script.h"
 #include "tools/tools.h"
 
 namespace tools {
@@ -27,16 +31,11 @@ std::optional<ScriptRoute> route_for(const std::string& level) {
     if (name.size() == 10 && name.compare(0, 5, "level") == 0 && name.compare(6, 4, ".lvd") == 0 &&
         name[5] >= '1' && name[5] <= '9') {
         int k = name[5] - '1';
-        return ScriptRoute{allpws[k], "", allpws[k + 1]};
+        return ScriptRoute{allpws[k], "", allpws[k + 1], name};
     }
-    if (name.size() > 4 && name.size() <= 12 && name.compare(name.size() - 4, 4, ".lvx") == 0) {
-        std::string stem = name.substr(0, name.size() - 4);
-        if (!plainname(stem.c_str())) return std::nullopt;  // the game would not open it
-        for (char c : stem) {
-            if (c == ' ' || static_cast<unsigned char>(c) < 33 || static_cast<unsigned char>(c) > 126)
-                return std::nullopt;
-        }
-        return ScriptRoute{"", stem, allpws[9]};
+    // A name the game would not open, or one a script cannot type, a run cannot carry either.
+    if (name.ends_with(".lvx") && !platform::script::run_file_name_problem(name)) {
+        return ScriptRoute{"", name.substr(0, name.size() - 4), allpws[9], name};
     }
     return std::nullopt;
 }
@@ -77,6 +76,22 @@ std::string solution_script(const Solution& solution, const ScriptRoute& route) 
         << "text menu.txt\n";
     if (!route.next_password.empty()) out << "# the menu now shows: " << route.next_password << "\n";
     return out.str();
+}
+
+std::optional<std::string> solution_run(const Solution& solution, const ScriptRoute& route,
+                                        const std::string& level, bool fall_through) {
+    using platform::script::level_letters;
+    std::vector<std::pair<std::string, std::string>> files = {{route.file, level}};
+    if (fall_through) files.emplace_back("leveld.lvd", "leveld.lvd");
+    std::string head = "# A run: the level files the way was found with, then the way.\n";
+    for (const auto& [name, path] : files) {
+        // Found as the search found it: the shipped file, for one not in the current folder.
+        std::optional<std::string> found = platform::pc().files.find_for_reading(path);
+        std::optional<std::string> letters = found ? level_letters(*found) : std::nullopt;
+        if (!letters) return std::nullopt;
+        head += platform::script::run_file_lines(name, *letters);
+    }
+    return head + solution_script(solution, route);
 }
 
 }  // namespace tools

@@ -40,6 +40,9 @@ SolveArgs parse_solve_args(const std::vector<std::string>& args) {
             c.options.polish_states = static_cast<uint64_t>(n);
         } else if (word == "--enter-at" && has_value && number(value, n, 0, 310)) {
             c.options.enter_falling_at = static_cast<float>(n);
+        } else if (word == "--run") {
+            c.run = true;
+            continue;
         } else if (word == "--exhaustive") {
             c.options.exhaustive = true;
             continue;

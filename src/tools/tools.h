@@ -124,6 +124,7 @@ bool start_level(const std::string& level, const SolveOptions& options);
 struct SolveCommand {
     SolveOptions options;
     std::string out;      // --out: the way as a headless script
+    bool run = false;     // --run: written as a run, with its levels in it
     std::string explain;  // --explain: a picture of the cells in reach
     int scale = 1;        // --scale: of that picture
 };
@@ -174,10 +175,16 @@ struct ScriptRoute {
     std::string password;   // non-empty: "Start game with another password"
     std::string external;   // non-empty: "Load external level" with this name (without .lvx)
     std::string next_password;  // what the menu should show afterwards (for the closing dump)
+    std::string file;       // the level's name as the game opens it: level3.lvd, castle.lvx
 };
 // A headless script that starts the program, opens the level and plays `keys` to the exit, then
 // dumps the state (solved.json) and, back in the menu, the screen (menu.txt).
 std::string solution_script(const Solution& solution, const ScriptRoute& route);
+// The same as a run that carries the level file `level` under the route's name, and when the way
+// may fall (`fall_through`) the fall-through level leveld.lvd the search used, so that the way
+// plays by itself in any folder; nullopt when one of them cannot be read.
+std::optional<std::string> solution_run(const Solution& solution, const ScriptRoute& route,
+                                        const std::string& level, bool fall_through);
 
 // The route to a level file: by password for level1.lvd ... level9.lvd, through "Load external
 // level" for NAME.lvx with a plain name of at most 8 characters; nullopt otherwise.

@@ -25,6 +25,11 @@ TEST(HeadlessOptions, EveryOption) {
     EXPECT_TRUE(o.version);
     EXPECT_TRUE(o.help);
 
+    r = parse({"--record-run", "run.txt"});
+    ASSERT_TRUE(std::holds_alternative<Options>(r));
+    EXPECT_EQ(std::get<Options>(r).record_run, "run.txt");
+    EXPECT_TRUE(std::get<Options>(r).record.empty());
+
     r = parse({"--record", "r.txt", "--fullscreen", "--scale", "3", "--integer"});
     ASSERT_TRUE(std::holds_alternative<Options>(r));
     const Options& w = std::get<Options>(r);
@@ -65,6 +70,11 @@ TEST(HeadlessOptions, Errors) {
         {{"level1.lvd"}, "unexpected argument 'level1.lvd'"},
         {{"--headless", "--record", "r.txt"},
          "--record records a session in the window; it cannot run headless"},
+        {{"--record-run", "r.txt", "--headless", "--script", "s.txt"},
+         "--record-run records a session in the window; it cannot run headless"},
+        {{"--record-run"}, "--record-run needs a file name"},
+        {{"--record", "a.txt", "--record-run", "b.txt"},
+         "--record and --record-run: one recording at a time"},
         // An empty name is no name: it would name no file, or the current folder.
         {{"--headless", "--script", ""}, "--script needs a file name"},
         {{"--record", ""}, "--record needs a file name"},
@@ -86,7 +96,7 @@ TEST(HeadlessOptions, Errors) {
 TEST(HeadlessOptions, HelpListsEveryOption) {
     std::string text = usage();
     for (const char* option : {"--headless", "--script FILE", "--no-mouse", "--record FILE",
-                               "--fullscreen", "--scale N", "--integer",
+                               "--record-run FILE", "--fullscreen", "--scale N", "--integer",
                                "--repeat DELAY INTERVAL", "--time-limit MS", "--help",
                                "--version", "3 when the run reached --time-limit"}) {
         EXPECT_NE(text.find(option), std::string::npos) << option;

@@ -18,6 +18,8 @@ import sys
 voltrim, level_tool, data, work, have_window = sys.argv[1:6]
 env = dict(os.environ)
 env.setdefault("SDL_VIDEODRIVER", "offscreen")
+# Where the runs make their private folders: each case's must be gone when it ends.
+env["TMPDIR"] = os.path.join(work, "tmp")
 
 HINT = "Try 'voltrim --help'.\n"
 TOOL_HINT = "Try 'voltrim-level --help'.\n"
@@ -90,6 +92,8 @@ def searched_nothing(folder, out):
 
 
 WAIT = b"wait 100\n"
+# A level in a run's form: a floor under a start marker and an exit, in five lines of 128 letters.
+LEVEL = (b"a" * 128 + b"\n") * 4 + b"a" * 32 * 2 + b"aaeaaaaaaaaaaaaaaaaaaaaaaaafaaaa" + b"b" * 32 + b"\n"
 MICE = b"".join(b"mouse %d 5\nwait 1\n" % i for i in range(300))
 
 CASES = [
@@ -137,6 +141,43 @@ CASES = [
     case("byte order mark", ["--headless", "--script", "s.txt"], 0, "",
          {"s.txt": b"\xef\xbb\xbfwait 500\ntext t.txt\n"}, check=shows_title("t.txt")),
 
+    # A run's levels are checked with the rest of it: a plain level name, the game's 640 letters,
+    # all of them before the first command. Nothing runs, nothing is made.
+    *[case(f"run with {what}", ["--headless", "--script", "r.txt"], 2, f"voltrim: r.txt:{message}\n",
+           {"r.txt": text})
+      for what, text, message in [
+          ("a path in a name", b"file ../castle.lvx\n" + LEVEL + b"tap space\n",
+           "1: a level's name is a plain name: no folder, no leading dot, printable characters: "
+           "'../castle.lvx'"),
+          ("a short level", b"# castle\nfile castle.lvx\n" + LEVEL[:129 * 4] + b"a" * 100 + b"\n",
+           "7: the level castle.lvx: 100 letters on a line, not 128 (five lines of four rows)"),
+          ("a level cut off", b"file castle.lvx\n" + LEVEL[:129 * 2],
+           "1: the level castle.lvx ends after 2 of its 5 lines of letters"),
+          ("a file line after input", b"tap space\nwait 10\nfile castle.lvx\n" + LEVEL,
+           "3: a file comes before the script's first command"),
+      ]],
+    # A run plays where it is started, and leaves nothing there but its dumps.
+    case("run played in an empty folder", ["--headless", "--script", "r.txt"], 0, "",
+         {"r.txt": b"file castle.lvx\n" + LEVEL + b"tap space\nwait 100\ntap 3\ntap enter\n"
+                   b"type castle\ntap enter\nwait 60\nstate s.json\n"},
+         check=lambda folder, out: None if b'"levelnumber":9,' in read(folder, "s.json")
+         and b'"grid":["' + LEVEL[:32] + b'"' in read(folder, "s.json")
+         and not os.path.exists(os.path.join(folder, "castle.lvx")) else cut(read(folder, "s.json"))),
+    case("run recorded headless", ["--headless", "--script", "s.txt", "--record-run", "r.txt"], 2,
+         "voltrim: --record-run records a session in the window; it cannot run headless\n" + HINT,
+         {"s.txt": WAIT}),
+    case("two recordings at once", ["--script", "s.txt", "--record", "a.txt", "--record-run", "b.txt"],
+         2, "voltrim: --record and --record-run: one recording at a time\n" + HINT, {"s.txt": WAIT}),
+    case("run recorded over the script", ["--script", "s.txt", "--record-run", "./s.txt"], 2,
+         "voltrim: --record-run ./s.txt would write over the script it plays\n", {"s.txt": WAIT},
+         window=True, check=unchanged("s.txt", WAIT)),
+    case("run recorded in the window", ["--script", "s.txt", "--record-run", "r.txt"], 0, "",
+         {"s.txt": b"tap space\nwait 100\ntap 3\ntap enter\ntype castle\ntap enter\nwait 60\n",
+          "castle.lvx": LEVEL}, window=True,
+         check=lambda folder, out: None if read(folder, "r.txt").startswith(
+             b"# a run recorded in the window: its levels, then its input\nfile castle.lvx\n" + LEVEL)
+         else cut(read(folder, "r.txt"))),
+
     # --time-limit ends a run on the program's clock, after what is due by then.
     case("time limit of a run that would last weeks",
          ["--headless", "--script", "s.txt", "--time-limit", "500"], 3,
@@ -171,6 +212,7 @@ CASES = [
           (["solve"], "solve needs FILE"),
           (["solve", "level1.lvd", "--max-frames", "many"], "--max-frames: bad N 'many'"),
           (["solve", "level1.lvd", "--out"], "--out needs SCRIPT"),
+          (["solve", "level1.lvd", "--run"], "--run needs --out SCRIPT"),
           (["solve", "level1.lvd", "--fast"], "unknown option '--fast' for solve"),
       ]],
     # An unplayable level is refused with its reason, said once; the name may leave out ".lvx".
@@ -231,6 +273,8 @@ def run(c, folder):
 
 def main():
     failed = ran = 0
+    shutil.rmtree(env["TMPDIR"], ignore_errors=True)
+    os.makedirs(env["TMPDIR"])
     for i, c in enumerate(CASES):
         if c["window"] and have_window != "1":
             print(f"skipped (no window in this build): {c['name']}")
@@ -253,6 +297,10 @@ def main():
                 problems.append(f"stderr:\n{cut(err)}want:\n{c['stderr']}")
             if c["check"] and (problem := c["check"](folder, out)):
                 problems.append(problem)
+        if left := os.listdir(env["TMPDIR"]):
+            problems.append(f"a run's private folder was left: {left}")
+            shutil.rmtree(env["TMPDIR"])
+            os.makedirs(env["TMPDIR"])
         if problems:
             failed += 1
             print(f"FAIL {c['name']}:\n  " + "\n  ".join(problems))

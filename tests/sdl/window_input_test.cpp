@@ -1,9 +1,7 @@
 // The window's keyboard, mouse and close button as the PC model sees them.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "platform/pc/machine.h"
@@ -198,55 +196,6 @@ TEST_F(WindowInput, TheCloseButtonEndsTheRunAtTheNextInputPoint) {
     } catch (const platform::RunEnded& end) {
         EXPECT_EQ(end.status, 0);
     }
-}
-
-// The editor's loop: the mouse, the keyboard, 5 ms; `until` says when to stop. The loops made.
-template <class Until>
-int editor_loop(platform::Backend& backend, Until until) {
-    int loops = 0;
-    for (; !until(); ++loops) {
-        backend.poll(platform::InputPoint::mouse_read);
-        backend.poll(platform::InputPoint::key_test);
-        backend.wait(5);
-    }
-    return loops;
-}
-
-double ms_since(std::chrono::steady_clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-}
-
-// Once nothing came for a while, the loop sleeps until the person does something, and sees it at
-// the end of the wait it is in.
-TEST_F(WindowInput, AnIdlePollingLoopSleepsUntilInputAndSeesItAtOnce) {
-    open();
-    const auto start = std::chrono::steady_clock::now();
-    const int loops = editor_loop(backend(), [&] { return ms_since(start) >= 800; });
-    // 5 ms waits alone would be 160 loops; after a quarter of a second each sleeps up to 100 ms.
-    EXPECT_LT(loops, 80);
-    EXPECT_GT(loops, 20);
-
-    std::chrono::steady_clock::time_point pushed;
-    std::thread person([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        pushed = std::chrono::steady_clock::now();
-        key(SDL_SCANCODE_A, true);
-    });
-    editor_loop(backend(), [&] { return !machine().keyboard.buffer().empty(); });
-    const double late = ms_since(pushed);
-    person.join();
-    EXPECT_LT(late, 15) << "ms from the key to the program";
-}
-
-// A script's lines come at the game's pace: its waits keep their time.
-TEST_F(WindowInput, APollingLoopKeepsTheGamesPaceWhileAScriptHasLinesToCome) {
-    platform::LiveSession session;
-    session.script = std::get<platform::script::Script>(
-        platform::script::read_script("wait 1000\ntap a\n"));
-    open(vtest::test_window, std::move(session));
-    const auto start = std::chrono::steady_clock::now();
-    const int loops = editor_loop(backend(), [&] { return ms_since(start) >= 600; });
-    EXPECT_GT(loops, 90);
 }
 
 }  // namespace

@@ -56,11 +56,22 @@ std::optional<std::string> find_any_case(const fs::path& path) {
     return std::nullopt;
 }
 
-std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
+std::string FileSystem::in_folder(const std::string& name) const {
+    if (folder_.empty() || !fs::path(name).is_relative()) {
+        return name;
+    }
+    return (fs::path(folder_) / name).string();
+}
+
+std::optional<std::string> FileSystem::find_in_folder(const std::string& name) const {
     if (name.empty()) {
         return std::nullopt;
     }
-    if (auto found = find_any_case(name)) {
+    return find_any_case(in_folder(name));
+}
+
+std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
+    if (auto found = find_in_folder(name)) {
         return found;
     }
     if (fs::path(name).is_relative()) {

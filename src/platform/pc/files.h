@@ -12,13 +12,28 @@
 
 namespace platform {
 
-// Where a name is opened: the current directory first (exact case, then any case), then the
-// data directories, in their order, for reading only.
+// Where a name is opened: the game's folder first (exact case, then any case), then the data
+// directories, in their order, for reading only. The game's folder is the current directory,
+// unless a run gives the game a folder of its own (set_folder); the program's other files (a
+// script's dumps, screenshots, recordings) stay relative to the current directory either way.
 class FileSystem {
 public:
     void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
     void set_data_dir(std::string dir) { data_dirs_ = {std::move(dir)}; }
+    // The game's folder ("": the current directory).
+    void set_folder(std::string folder) { folder_ = std::move(folder); }
+    // Where the game's name `name` is, in its folder: a relative name under the folder.
+    std::string in_folder(const std::string& name) const;
     std::optional<std::string> find_for_reading(const std::string& name) const;
+    // The file of the game's folder that the name opens, any case; never a data directory's.
+    std::optional<std::string> find_in_folder(const std::string& name) const;
+
+    // Called with a name the game is about to open for reading, or to save, before it does (the
+    // recorder of a run keeps the levels a session uses).
+    void on_use(std::function<void(const std::string&)> hook) { on_use_ = std::move(hook); }
+    void use(const std::string& name) const {
+        if (on_use_) on_use_(name);
+    }
 
     // Test hook: the next writes fail after this many bytes have been written in all (nullopt:
     // never). Lets tests see what a full disk does to a save.
@@ -34,8 +49,10 @@ public:
 
 private:
     std::vector<std::string> data_dirs_;
+    std::string folder_;
     std::optional<std::size_t> fail_after_;
     std::function<void(const std::string&)> on_saved_;
+    std::function<void(const std::string&)> on_use_;
 };
 
 // An input text stream. Extraction of a char skips the whitespace codes 9 ... 13 and 32 first,
@@ -46,7 +63,13 @@ class TextReader {
 public:
     static constexpr std::size_t read_limit = 64 * 1024;
 
+    // The game's file `name`, found as FileSystem finds it.
     explicit TextReader(const char* name);
+    // A file already found: opened by its path, with no look-up and no use reported.
+    struct Found {
+        std::string path;
+    };
+    explicit TextReader(const Found& file);
     ~TextReader();
     TextReader(const TextReader&) = delete;
     TextReader& operator=(const TextReader&) = delete;

@@ -14,10 +14,13 @@ constexpr int end_of_file_mark = 26;
 }  // namespace
 
 TextReader::TextReader(const char* name) {
+    pc().files.use(name);
     if (const auto path = pc().files.find_for_reading(name)) {
         file_ = std::fopen(path->c_str(), "rb");
     }
 }
+
+TextReader::TextReader(const Found& file) : file_(std::fopen(file.path.c_str(), "rb")) {}
 
 TextReader::~TextReader() {
     if (file_) {

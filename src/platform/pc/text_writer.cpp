@@ -176,7 +176,8 @@ Replaced replace(const fs::path& target, const std::string& bytes, const struct 
 }  // namespace
 
 TextWriter::TextWriter(const char* name) {
-    fs::path target = name;
+    pc().files.use(name);
+    fs::path target = pc().files.in_folder(name);
     if (target.empty() || target.filename().empty()) {
         return;
     }

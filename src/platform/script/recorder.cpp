@@ -3,10 +3,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include "platform/pc/files.h"
+#include "platform/script/run_folder.h"
+#include "platform/script/script.h"
 
 namespace platform::script {
 
@@ -24,14 +29,33 @@ const char* dump_name(Command what) {
 
 }  // namespace
 
-Recorder::Recorder(const std::string& path)
-    : path_(path), file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
+Recorder::Recorder(const std::string& path, Form form)
+    : path_(path),
+      form_(form),
+      file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
     if (!file_) {
         throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
     }
-    line("# recorded in the window");
+    head_ = form == Form::run ? "# a run recorded in the window: its levels, then its input\n" : "";
+    line(form == Form::run ? "# the input" : "# recorded in the window");
     // Every repeat the keyboard sent is a line of its own.
     line("repeat off");
+}
+
+void Recorder::use(const std::string& name, const FileSystem& files) {
+    if (!name.ends_with(".lvx") && !name.ends_with(".lvd")) return;  // not a level
+    std::string key = name;
+    for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (!used_.insert(key).second) return;
+    const std::optional<std::string> found = files.find_in_folder(name);
+    if (!found) return;  // the shipped level, or none: the same wherever the run plays
+    if (const auto problem = run_file_name_problem(name)) {
+        std::fprintf(stderr, "voltrim: the run %s cannot carry the level %s (%s)\n", path_.c_str(),
+                     quote(name).c_str(), problem->c_str());
+        failed_ = true;
+    } else if (const std::optional<std::string> letters = level_letters(*found)) {
+        head_ += run_file_lines(name, *letters);
+    }
 }
 
 void Recorder::record(uint64_t at, const PcInput& input) {
@@ -67,16 +91,28 @@ void Recorder::advance_to(uint64_t at) {
 }
 
 bool Recorder::close() {
+    if (form_ == Form::run) {
+        write_out(head_);
+        write_out(body_);
+    }
     if (file_ && !file_.close()) stop(errno);
     return !failed_;
 }
 
 void Recorder::line(std::string_view text) {
-    if (!file_) return;
     std::string bytes(text);
     bytes += '\n';
-    // Written at once, with no buffer in between: a session can end by a crash or a kill, and
-    // what was played so far stays replayable.
+    if (form_ == Form::run) {
+        body_ += bytes;
+    } else {
+        // Written at once, with no buffer in between: a session can end by a crash or a kill,
+        // and what was played so far stays replayable.
+        write_out(bytes);
+    }
+}
+
+void Recorder::write_out(const std::string& bytes) {
+    if (!file_) return;
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(file_.get(), bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;

@@ -6,8 +6,14 @@
 // played. A line that cannot be written (a full disk, a removed medium) stops the recording there
 // with a message on stderr, and the file is cut back to its last whole line, which a replay can
 // still use; the session itself goes on.
+//
+// --record-run: a run, the levels the session used at its head. A level is carried as the game's
+// folder held it when the session first used its name (to read it or to save over it): what the
+// session did to it later is in the input. Since the levels come first, the run is held until the
+// session ends and written then.
 #pragma once
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -15,12 +21,22 @@
 #include "platform/pc/unique_fd.h"
 #include "platform/script/script.h"
 
+namespace platform {
+class FileSystem;
+}
+
 namespace platform::script {
 
 class Recorder {
 public:
+    enum class Form { script, run };
+
     // Throws std::runtime_error when the file cannot be made.
-    explicit Recorder(const std::string& path);
+    explicit Recorder(const std::string& path, Form form = Form::script);
+
+    Form form() const { return form_; }
+    // A run's recorder: the game is about to use `name` in the folder of `files`.
+    void use(const std::string& name, const FileSystem& files);
 
     // One input as handed over at `at` ms of the program's time (never earlier than the last).
     void record(uint64_t at, const PcInput& input);
@@ -35,13 +51,18 @@ public:
 private:
     void advance_to(uint64_t at);
     void line(std::string_view text);
+    void write_out(const std::string& bytes);
     void stop(int error);
 
     std::string path_;
+    Form form_;
     UniqueFd file_;
     uint64_t whole_ = 0;    // bytes of the whole lines in the file
     bool failed_ = false;
     uint64_t written_ = 0;  // the schedule time the file has reached
+    // A run's: the `file` lines, the lines after them, and the level names used (lower case).
+    std::string head_, body_;
+    std::set<std::string> used_;
 };
 
 }  // namespace platform::script

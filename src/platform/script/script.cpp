@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <limits>
 #include <optional>
 
+#include "level/level.h"
 #include "platform/pc/unique_fd.h"
 
 namespace platform::script {
@@ -32,9 +34,34 @@ std::vector<std::string_view> split_words(std::string_view line) {
     return words;
 }
 
-// Thrown inside the reader only; read_script turns it into a ScriptError with the line number.
+// Thrown inside the reader only; read_script turns it into a ScriptError with the line number
+// (the line being read, unless `line` names another).
 struct Bad {
     std::string message;
+    int line = 0;
+};
+
+// The text's lines one by one, numbered from 1, without their line ends.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {
+        // A byte order mark, as some editors put at the start of a UTF-8 file.
+        if (text_.starts_with("\xEF\xBB\xBF")) text_.remove_prefix(3);
+    }
+    bool next(std::string_view& line) {
+        if (text_.empty()) return false;
+        std::size_t nl = text_.find('\n');
+        line = text_.substr(0, nl);
+        text_ = nl == std::string_view::npos ? std::string_view() : text_.substr(nl + 1);
+        ++number_;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
+    int number() const { return number_; }
+
+private:
+    std::string_view text_;
+    int number_ = 0;
 };
 
 template <typename T>
@@ -85,6 +112,56 @@ std::string_view type_text(std::string_view line) {
     i += 4;  // "type"
     if (i >= line.size()) throw Bad{"missing text to type"};
     return line.substr(i + 1);
+}
+
+// A run's level is written as the editor saves one: five lines of four rows.
+constexpr std::size_t level_lines = ROWS / 4, level_line_letters = 4 * COLS;
+
+bool same_name_any_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// A `file NAME` line and the level's lines after it.
+RunFile run_file(const std::vector<std::string_view>& words, Lines& lines,
+                 const std::vector<RunFile>& before) {
+    RunFile file;
+    file.number = lines.number();
+    expect_words(words, 1, "file name");
+    file.name = std::string(words[1]);
+    if (auto problem = run_file_name_problem(file.name)) throw Bad{*problem + ": " + quote(file.name)};
+    for (const RunFile& other : before) {
+        if (same_name_any_case(other.name, file.name)) {
+            throw Bad{"a second level " + quote(file.name) + " (names are found in any case)"};
+        }
+    }
+    const std::string what = "the level " + file.name;
+    std::string_view line;
+    for (std::size_t n = 0; n < level_lines; ++n) {
+        if (!lines.next(line)) {
+            throw Bad{what + " ends after " + std::to_string(n) + " of its " +
+                          std::to_string(level_lines) + " lines of letters",
+                      file.number};
+        }
+        // Blanks around the letters are let be, as around any line; none among them.
+        const std::size_t first = line.find_first_not_of(" \t");
+        const std::string_view word =
+            first == std::string_view::npos
+                ? std::string_view()
+                : line.substr(first, line.find_last_not_of(" \t") + 1 - first);
+        auto bad = std::find_if(word.begin(), word.end(), [](char c) { return !levelletter(c); });
+        if (bad != word.end()) {
+            throw Bad{what + ": " + quote(std::string_view(&*bad, 1)) + " is not a level letter (a to y)"};
+        }
+        if (word.size() != level_line_letters) {
+            throw Bad{what + ": " + std::to_string(word.size()) + " letters on a line, not " +
+                      std::to_string(level_line_letters) + " (five lines of four rows)"};
+        }
+        file.letters += word;
+    }
+    return file;
 }
 
 ScriptLine parse_line(std::string_view line, const std::vector<std::string_view>& words) {
@@ -171,33 +248,53 @@ std::string quote(std::string_view word) { return "'" + printable(word) + "'"; }
 
 std::variant<Script, ScriptError> read_script(std::string_view text) {
     Script script;
-    int number = 0;
-    // A byte order mark, as some editors put at the start of a UTF-8 file.
-    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
-    while (!text.empty()) {
-        std::size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text = nl == std::string_view::npos ? std::string_view() : text.substr(nl + 1);
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-
+    Lines lines(text);
+    std::string_view line;
+    bool commands = false;  // a line other than a `file` one has come
+    while (lines.next(line)) {
         std::vector<std::string_view> words = split_words(line);
         if (words.empty() || words[0].front() == '#') continue;
         try {
+            if (words[0] == "file") {
+                if (commands) throw Bad{"a file comes before the script's first command"};
+                script.files.push_back(run_file(words, lines, script.files));
+                continue;
+            }
+            commands = true;
             if (words[0] == "wait") {
                 expect_words(words, 1, "number of milliseconds");
                 script.end += milliseconds(words[1]);
                 continue;
             }
             ScriptLine parsed = parse_line(line, words);
-            parsed.number = number;
+            parsed.number = lines.number();
             parsed.at = script.end;
             script.lines.push_back(std::move(parsed));
         } catch (const Bad& bad) {
-            return ScriptError{number, bad.message};
+            return ScriptError{bad.line ? bad.line : lines.number(), bad.message};
         }
     }
     return script;
+}
+
+std::string run_file_lines(const std::string& name, const std::string& letters) {
+    std::string out = "file " + name + "\n";
+    for (std::size_t at = 0; at < letters.size(); at += level_line_letters) {
+        out += letters.substr(at, level_line_letters);
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<std::string> run_file_name_problem(std::string_view name) {
+    const std::string_view extension = name.size() > 4 ? name.substr(name.size() - 4) : "";
+    if (extension != ".lvx" && extension != ".lvd") return "a level's name ends in .lvx or .lvd";
+    if (!plainname(std::string(name).c_str()) ||
+        std::any_of(name.begin(), name.end(), [](char c) { return c <= ' ' || c > '~'; })) {
+        return "a level's name is a plain name: no folder, no leading dot, printable characters";
+    }
+    if (name.size() - 4 > 8) return "a level's name has at most 8 characters before its .lvx or .lvd";
+    return std::nullopt;
 }
 
 std::variant<Script, std::string> load_script(const std::string& path) {

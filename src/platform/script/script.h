@@ -4,6 +4,7 @@
 // adding commands.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -32,7 +33,16 @@ struct ScriptLine {
     std::string file;             // shot, text, state
 };
 
+// A level a run carries: a `file NAME` line and the level's letters on the lines after it, at the
+// head of the script. The run plays in a folder of its own that holds these files.
+struct RunFile {
+    std::string name;     // a level's plain name: NAME.lvx or NAME.lvd (run_file_name)
+    std::string letters;  // the 640 letters 'a' ... 'y', row by row
+    int number = 0;       // the `file` line, from 1
+};
+
 struct Script {
+    std::vector<RunFile> files;     // a run's levels, none for a plain script
     std::vector<ScriptLine> lines;  // in file order, so in time order
     uint64_t end = 0;               // the final schedule time (after a trailing wait)
 };
@@ -44,6 +54,13 @@ struct ScriptError {
 
 // A byte order mark at the start of the text is skipped, as a UTF-8 editor may write one.
 std::variant<Script, ScriptError> read_script(std::string_view text);
+
+// The lines of a level a run carries, as read_script reads them: `file NAME`, then the letters in
+// the editor's form, five lines of 128 (four rows each).
+std::string run_file_lines(const std::string& name, const std::string& letters);
+// What keeps `name` from being the name of a level a run carries, or nothing: a plain name (no
+// path, no leading dot) of 1 to 8 printable characters other than a blank, then .lvx or .lvd.
+std::optional<std::string> run_file_name_problem(std::string_view name);
 
 // A word of a script as a message shows it: its first few dozen bytes only ("..." when there are
 // more), every byte that is not printable ASCII as \xHH and a backslash as \\, so that no message

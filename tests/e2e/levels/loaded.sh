@@ -5,13 +5,9 @@
 set -u
 voltrim=$1 data=$2 work=$3
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+. "$here/../lib/checks.sh"
 rm -rf "$work" && mkdir -p "$work"
-hogs=()
-for _ in $(seq "$(nproc)"); do
-  ( while :; do :; done ) &
-  hogs+=($!)
-done
-trap 'kill "${hogs[@]}" 2>/dev/null' EXIT
+busy_cores
 runs=()
 for script in $(awk '/^level/ { print $1 }' "$here/levels.txt"); do
   bash "$here/run.sh" "$voltrim" "$data" "$work/${script%.txt}" "$script" window \

@@ -11,6 +11,16 @@ check() {
     fail=1
   fi
 }
+# busy_cores: a busy loop on every core, killed when the script exits: a loaded machine, under
+# which a window must still hand the program what a headless run does. The loops are in $hogs.
+busy_cores() {
+  hogs=()
+  for _ in $(seq "$(nproc)"); do
+    ( while :; do :; done ) &
+    hogs+=($!)
+  done
+  trap 'kill "${hogs[@]}" 2>/dev/null' EXIT
+}
 # The rows of the grid in a state dump, one a line; row N of them (from 0).
 grid() { grep -o '"grid":\[[^]]*\]' "$1" | sed 's/"grid":\[//; s/\]$//' | tr -d '"' | tr ',' '\n'; }
 row() { grid "$1" | sed -n "$(($2 + 1))p"; }
