@@ -36,7 +36,7 @@ endforeach()
 add_library(voltrim_solver_program INTERFACE)
 target_link_options(voltrim_solver_program INTERFACE
   -sENVIRONMENT=worker -sFORCE_FILESYSTEM=1
-  -sEXPORTED_FUNCTIONS=['_main','_voltrim_solve','_voltrim_solver_answer','_voltrim_solver_script','_voltrim_solver_keys','_voltrim_solver_key_count','_voltrim_solver_picture','_voltrim_solver_picture_width','_voltrim_solver_picture_height']
+  -sEXPORTED_FUNCTIONS=['_main','_voltrim_solve','_voltrim_solver_answer','_voltrim_solver_run','_voltrim_solver_keys','_voltrim_solver_key_count','_voltrim_solver_picture','_voltrim_solver_picture_width','_voltrim_solver_picture_height']
   -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','HEAPU8'])
 foreach(file ${voltrim_web_data})
   get_filename_component(name ${file} NAME)

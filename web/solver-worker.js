@@ -60,7 +60,7 @@ onmessage = async ({ data }) => {
     status,
     text: Module.UTF8ToString(Module._voltrim_solver_answer()),
     keys: Module.HEAPU8.slice(keysAt, keysAt + Module._voltrim_solver_key_count()),
-    script: Module.UTF8ToString(Module._voltrim_solver_script()),
+    run: Module.UTF8ToString(Module._voltrim_solver_run()),
     picture: picture(Module),
     seconds,
     loadSeconds,

@@ -18,7 +18,7 @@ window.voltrimSolver = (() => {
 
   // Asks whether `level`, one of `files` ({ NAME: bytes }, the files of its folder), can be
   // finished, with the command's options after FILE (['--max-states', '1000']). Resolves with
-  // { status, text, keys, script, picture, seconds, loadSeconds } (status as the command's exit
+  // { status, text, keys, run, picture, seconds, loadSeconds } (status as the command's exit
   // status), or { stopped: true }; a question asked while another is answered stops that one.
   function solve(level, files, { options = [], onProgress } = {}) {
     if (pending) stop();

@@ -22,7 +22,8 @@ EM_JS(void, post_progress, (double seconds, double states, double best, double b
 // The last answer, kept until the next question.
 struct Answer {
     std::string text;    // the command's answer line, or why the level cannot be used
-    std::string script;  // a way found, as `--out` writes it (empty where no route opens the level)
+    std::string run;     // a way found, as `--out FILE --run` writes it: a run that plays by itself
+                         // (empty where no route opens the level)
     std::vector<uint8_t> keys;
     std::optional<platform::Image> picture;  // for "no way exists": the cells in reach
 } answer;
@@ -70,13 +71,13 @@ EMSCRIPTEN_KEEPALIVE int voltrim_solve(const char* level, const char* options) {
     answer.text = tools::answer_line(s);
     answer.keys = s.keys;
     if (std::optional<tools::ScriptRoute> route = tools::route_for(args[0]); route && !s.keys.empty()) {
-        answer.script = tools::solution_script(s, *route);
+        answer.run = tools::solution_run(s, *route, args[0], solve.follow_fall).value_or("");
     }
     return s.outcome == tools::Outcome::found ? 0 : s.outcome == tools::Outcome::no_way ? 1 : 3;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* voltrim_solver_answer() { return answer.text.c_str(); }
-EMSCRIPTEN_KEEPALIVE const char* voltrim_solver_script() { return answer.script.c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* voltrim_solver_run() { return answer.run.c_str(); }
 // The keys held in frames 1, 2, ...: KEY_LEFT 1, KEY_RIGHT 2, KEY_UP 4, KEY_DOWN 8.
 EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_solver_keys() { return answer.keys.data(); }
 EMSCRIPTEN_KEEPALIVE int voltrim_solver_key_count() { return static_cast<int>(answer.keys.size()); }

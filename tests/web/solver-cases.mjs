@@ -36,13 +36,13 @@ export function cases() {
 export const timeless = (text) => text.replace(/ in [0-9.]+ s/, '');
 
 // The native command in a scratch folder holding the case's files: its exit status, its answer
-// line (or what it said on stderr), the way as --out writes it, and the wall time of the run.
+// line (or what it said on stderr), the way as --out --run writes it, and the wall time of the run.
 export function nativeSolve(c, options = []) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'voltrim-solve-'));
   try {
     for (const [name, bytes] of Object.entries(c.files)) writeFileSync(path.join(dir, name), bytes);
     const started = process.hrtime.bigint();
-    const run = spawnSync(levelTool, ['solve', c.level, '--out', 'way.txt', '--explain', 'explain.png', ...options],
+    const run = spawnSync(levelTool, ['solve', c.level, '--out', 'way.txt', '--run', '--explain', 'explain.png', ...options],
       { cwd: dir, encoding: 'latin1', timeout: 300000 });
     const wall = Number(process.hrtime.bigint() - started) / 1e9;
     const out = path.join(dir, 'way.txt');
@@ -50,7 +50,7 @@ export function nativeSolve(c, options = []) {
     return {
       status: run.status,
       text: (run.stdout || run.stderr).trim(),
-      script: existsSync(out) ? readFileSync(out, 'latin1') : '',
+      run: existsSync(out) ? readFileSync(out, 'latin1') : '',
       png: existsSync(png) ? readFileSync(png) : null,
       wall,
     };

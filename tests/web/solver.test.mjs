@@ -18,7 +18,7 @@ const inAir = { name: 'inair', level: 'inair.lvx', files: { 'inair.lvx': levelBy
 const noExit = { name: 'noexit', level: 'noexit.lvx', files: { 'noexit.lvx': levelBytes(simpleLevel('a').map((r) => r.replace('f', 'a'))) } };
 
 // Every case with the page and the native command side by side: the same exit status, the same
-// answer (states searched and memory too, all but the time), the same way as --out writes it.
+// answer (states searched and memory too, all but the time), the same way as a run (--out --run).
 const table = [
   ...cases().map((c) => ({ c, options: [] })),
   { c: inAir, options: [] },
@@ -41,7 +41,7 @@ test('the page\'s solver answers as the native command does', async () => {
       continue;
     }
     assert.equal(timeless(got.text), timeless(want.text), `${what}: the answer`);
-    assert.equal(got.script, want.script, `${what}: the way`);
+    assert.equal(got.run, want.run, `${what}: the way, as a run`);
     if (want.status === 0) assert.equal(`solved in ${got.keys.length} frames`, want.text.match(/^solved in \d+ frames/)[0]);
     if (want.status === 1) {
       const png = pngPixels(want.png);
@@ -118,7 +118,7 @@ test('the button asks about the chosen saved level; Stop ends the search', async
   assert.equal(await page.isVisible('#solver-picture'), false);
   const want = nativeSolve({ level: 'simple.lvx', files: { 'simple.lvx': levelBytes(simpleLevel()) } });
   assert.equal(timeless(await page.textContent('#solver-text')), `simple.lvx: ${timeless(want.text)}`);
-  assert.equal(await page.evaluate(() => window.voltrimSolver.last.script), want.script);
+  assert.equal(await page.evaluate(() => window.voltrimSolver.last.run), want.run);
   assert.equal(solverLoads.length, 2, 'a stopped worker is ended; the next question loads the solver again');
   assert.deepEqual(page.errors, []);
   await context.close();
