@@ -58,7 +58,9 @@ test('the page\'s solver answers as the native command does', async () => {
 });
 
 // The game keeps its frame period while the worker searches: a game with the right arrow held,
-// the shipped levels asked about one after another the whole time.
+// first alone, then with the shipped levels asked about one after another. A search on the main
+// thread would hold frames back by hundreds of milliseconds; on a machine so busy that the game
+// alone misses 34 ms at p99, the solver may add no more than a millisecond to that.
 test('the game\'s frames keep their period while the solver runs', async () => {
   const context = await env.browser.newContext();
   const page = await openGame(context, env.server.url);
@@ -70,25 +72,30 @@ test('the game\'s frames keep their period while the solver runs', async () => {
     const shown = Module.onFrame;
     Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
   });
+  const periods = async (during) => {
+    await page.evaluate(() => { window.frameTimes = []; });
+    const answered = await page.evaluate(during);
+    const times = await page.evaluate(() => window.frameTimes);
+    const sorted = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
+    return { answered, count: sorted.length, p99: sorted[Math.floor(sorted.length * 0.99)], longest: sorted.at(-1) };
+  };
   await page.keyboard.down('ArrowRight');
-  const answered = await page.evaluate(async () => {
+  const alone = await periods(() => new Promise((resolve) => setTimeout(resolve, 6000)));
+  const solving = await periods(async () => {
     const until = performance.now() + 8000;
     let n = 0;
     for (let k = 1; performance.now() < until; k = k % 9 + 1, n++) {
-      const file = `/data/level${k}.lvd`;
-      const a = await window.voltrimSolver.solve(`level${k}.lvd`, { [`level${k}.lvd`]: FS.readFile(file) });
+      const a = await window.voltrimSolver.solve(`level${k}.lvd`, { [`level${k}.lvd`]: FS.readFile(`/data/level${k}.lvd`) });
       if (a.status !== 0) throw new Error(`level${k}: ${a.text}`);
     }
     return n;
   });
   await page.keyboard.up('ArrowRight');
-  const times = await page.evaluate(() => window.frameTimes);
-  const periods = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
-  const p99 = periods[Math.floor(periods.length * 0.99)];
-  const mean = periods.reduce((s, p) => s + p, 0) / periods.length;
-  assert.ok(answered >= 3, `the solver answered ${answered} times in 8 s`);
-  assert.ok(periods.length > 200, `${periods.length} frames in 8 s`);
-  assert.ok(p99 < 34, `p99 of the frame period ${p99.toFixed(1)} ms while the solver ran (mean ${mean.toFixed(1)} ms)`);
+  const seen = `alone p99 ${alone.p99.toFixed(1)} ms, with the solver p99 ${solving.p99.toFixed(1)} ms, longest ${solving.longest.toFixed(1)} ms`;
+  assert.ok(solving.answered >= 3, `the solver answered ${solving.answered} times in 8 s`);
+  assert.ok(solving.count > 200, `${solving.count} frames in 8 s`);
+  assert.ok(solving.longest < 60, `no frame held back: ${seen}`);
+  assert.ok(solving.p99 < Math.max(34, alone.p99 + 1), `the frame period kept: ${seen}`);
   await context.close();
 });
 
