@@ -8,7 +8,7 @@
 //   the solver: the bytes it adds when asked for, its load time, and its time on each level of
 //     the page's solver test beside the native voltrim-level solve's (VOLTRIM_NATIVE)
 import http from 'node:http';
-import { serve, launch, openGame, toMenu, keys, waitForState, sleep } from './page.mjs';
+import { serve, launch, openGame, openGameTimed, toMenu, sleep } from './page.mjs';
 import { cases, nativeSolve, pageSolve } from './solver-cases.mjs';
 
 const server = await serve();
@@ -74,15 +74,7 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 // The frame period in a game, alone and while the page's solver runs (`during` runs in the page).
 async function framePeriod(what, during) {
   const context = await browser.newContext();
-  const page = await openGame(context, server.url);
-  await toMenu(page);
-  await keys(page, 'Enter');
-  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
-  await page.evaluate(() => {
-    window.frameTimes = [];
-    const shown = Module.onFrame;
-    Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
-  });
+  const page = await openGameTimed(context, server.url);
   await page.keyboard.down('ArrowRight');
   const ms = Number(process.env.FRAME_MS || 20000);
   const note = await Promise.all([sleep(ms), during ? page.evaluate(during, ms) : '']).then(([, n]) => n);

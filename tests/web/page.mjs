@@ -129,3 +129,18 @@ export async function importLevel(page, name, bytes) {
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
   await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Imported'));
 }
+
+// A page in a game of the first level, the time of every picture it draws kept in
+// window.frameTimes (performance.now()), for the frame period.
+export async function openGameTimed(context, url) {
+  const page = await openGame(context, url);
+  await toMenu(page);
+  await keys(page, 'Enter');
+  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
+  await page.evaluate(() => {
+    window.frameTimes = [];
+    const shown = Module.onFrame;
+    Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
+  });
+  return page;
+}

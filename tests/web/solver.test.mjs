@@ -4,7 +4,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
-import { useBrowser, openGame, toMenu, keys, waitForState, sleep, importLevel, levelBytes, simpleLevel } from './page.mjs';
+import { useBrowser, openGame, openGameTimed, sleep, importLevel, levelBytes, simpleLevel } from './page.mjs';
 import { cases, levelTool, nativeSolve, pageSolve, pngPixels, timeless } from './solver-cases.mjs';
 
 const env = useBrowser();
@@ -63,15 +63,7 @@ test('the page\'s solver answers as the native command does', async () => {
 // alone misses 34 ms at p99, the solver may add no more than a millisecond to that.
 test('the game\'s frames keep their period while the solver runs', async () => {
   const context = await env.browser.newContext();
-  const page = await openGame(context, env.server.url);
-  await toMenu(page);
-  await keys(page, 'Enter');
-  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
-  await page.evaluate(() => {
-    window.frameTimes = [];
-    const shown = Module.onFrame;
-    Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
-  });
+  const page = await openGameTimed(context, env.server.url);
   const periods = async (during) => {
     await page.evaluate(() => { window.frameTimes = []; });
     const answered = await page.evaluate(during);
