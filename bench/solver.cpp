@@ -5,8 +5,10 @@
 // vary, a way found by random play and replayed by the game's frame step). Not a test: it
 // measures real time. One line per level with its targets, then the random set's figures; the
 // exit status is 1 when a target is missed.
-//   voltrim-bench-solver [RUNS [LEVELS [RANDOM.tsv]]]   (the median of RUNS runs, 3 by default;
-//   LEVELS random levels, 300 by default; their table also into RANDOM.tsv)
+//   voltrim-bench-solver [RUNS [LEVELS [RANDOM.tsv [JOBS]]]]   (the median of RUNS runs, 3 by
+//   default; LEVELS random levels, 300 by default; their table also into RANDOM.tsv; the random
+//   levels solved with --jobs JOBS, by default one a core). The named levels are solved in one
+//   process (--jobs 1), as their targets ask.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,6 +40,7 @@ struct Case {
     std::string name;
     std::vector<std::string> args;  // after "solve"
     double seconds_target;
+    long memory_target_mb = 100;
 };
 
 struct Run {
@@ -153,6 +156,7 @@ int main(int argc, char** argv) {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     int random_count = argc > 2 ? std::max(0, std::atoi(argv[2])) : 300;
     const char* random_table = argc > 3 ? argv[3] : nullptr;
+    const std::string random_jobs = argc > 4 ? argv[4] : "";
     const fs::path source = VOLTRIM_SOURCE_DIR;
     // The data files and the levels in a scratch directory, as a designer has them.
     fs::path dir = fs::temp_directory_path() / ("voltrim-bench-solver-" + std::to_string(getpid()));
@@ -160,25 +164,24 @@ int main(int argc, char** argv) {
     for (const auto& entry : fs::directory_iterator(source / "data"))
         if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
     for (const auto& entry : fs::directory_iterator(source / "tests/tools/levels"))
-        fs::copy_file(entry.path(), dir / entry.path().filename());
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), dir / entry.path().filename());
 
     std::vector<Case> cases;
     for (int n = 1; n <= 9; ++n) {
         std::string file = "level" + std::to_string(n) + ".lvd";
-        cases.push_back({file, {file}, 0.5});
+        cases.push_back({file, {file, "--jobs", "1"}, 0.5});
     }
-    cases.push_back({"level3.lvd --via-fall", {"level3.lvd", "--via-fall"}, 0.5});
-    cases.push_back({"charged.lvx (a charged jump onto a two-block step)", {"charged.lvx"}, 2.0});
-    cases.push_back({"farkey.lvx (the key at the far side from its door)", {"farkey.lvx"}, 0.5});
-    cases.push_back({"shutdoor.lvx (a switch closes a door behind)", {"shutdoor.lvx"}, 2.0});
-    cases.push_back({"pitfall.lvx (a fall into the fall-through level)", {"pitfall.lvx"}, 2.0});
+    cases.push_back({"level3.lvd --via-fall", {"level3.lvd", "--via-fall", "--jobs", "1"}, 0.5});
+    cases.push_back({"charged.lvx (a charged jump onto a two-block step)", {"charged.lvx", "--jobs", "1"}, 2.0, 300});
+    cases.push_back({"farkey.lvx (the key at the far side from its door)", {"farkey.lvx", "--jobs", "1"}, 0.5});
+    cases.push_back({"shutdoor.lvx (a switch closes a door behind)", {"shutdoor.lvx", "--jobs", "1"}, 2.0, 300});
+    cases.push_back({"pitfall.lvx (a fall into the fall-through level)", {"pitfall.lvx", "--jobs", "1"}, 2.0, 300});
 
     constexpr long memory_target_kb = 300 * 1024;
     bool all_met = true;
     // One figure a line, tab-separated, the first line the header: scripts/bench.sh puts it into
     // docs/performance.md as it stands.
-    std::printf("level\twall s\tcpu s\ttarget s\tpeak MB (target: under %ld)\t\n",
-                memory_target_kb / 1024);
+    std::printf("level (one process)\twall s\tcpu s\ttarget s\tpeak MB\ttarget MB\t\n");
     for (const Case& c : cases) {
         std::vector<Run> results;
         for (int i = 0; i < runs; ++i) results.push_back(run_solver(dir, c.args));
@@ -186,10 +189,10 @@ int main(int argc, char** argv) {
         const Run& median = results[results.size() / 2];
         long peak = 0;
         for (const Run& r : results) peak = std::max(peak, r.peak_kb);
-        bool met = median.status == 0 && median.seconds < c.seconds_target && peak < memory_target_kb;
+        bool met = median.status == 0 && median.seconds < c.seconds_target && peak < c.memory_target_mb * 1024;
         all_met &= met;
-        std::printf("%s\t%.2f\t%.2f\t%.1f\t%.0f\t%s\n", c.name.c_str(), median.seconds, median.cpu,
-                    c.seconds_target, peak / 1024.0,
+        std::printf("%s\t%.2f\t%.2f\t%.1f\t%.0f\t%ld\t%s\n", c.name.c_str(), median.seconds, median.cpu,
+                    c.seconds_target, peak / 1024.0, c.memory_target_mb,
                     median.status != 0 ? "NO WAY FOUND" : met ? "met" : "MISSED");
     }
 
@@ -207,7 +210,9 @@ int main(int argc, char** argv) {
         if (!level) continue;
         std::string name = "r" + std::to_string(made++) + ".lvx";
         std::ofstream(dir / name, std::ios::binary) << level->text;
-        Run r = run_solver(dir, {name, "--max-time", "10"});
+        std::vector<std::string> args{name, "--max-time", "10"};
+        if (!random_jobs.empty()) args.insert(args.end(), {"--jobs", random_jobs});
+        Run r = run_solver(dir, args);
         seconds.push_back(r.seconds);
         peak_kb = std::max(peak_kb, r.peak_kb);
         exit3 += r.status == 3;
@@ -222,7 +227,7 @@ int main(int argc, char** argv) {
         getloadavg(load, 3);
         char text[2048];
         std::snprintf(text, sizeof text,
-                      "random levels (seed 20240601, ways of up to 600 frames)\tfigure\t\n"
+                      "random levels (seed 20240601, ways of up to 600 frames, --jobs %s)\tfigure\t\n"
                       "levels\t%zu\t\n"
                       "wall s: median, p90, p99, max\t%.2f, %.2f, %.2f, %.2f\t\n"
                       "slowest\t%s\t\n"
@@ -231,7 +236,7 @@ int main(int argc, char** argv) {
                       "other answers (no way, refused)\t%d\t%s (every level has a way)\n"
                       "peak MB\t%.0f\t%s (target: under 300)\n"
                       "load average\t%.1f %.1f %.1f\t\n",
-                      seconds.size(), quantile(seconds, 0.5), quantile(seconds, 0.9), quantile(seconds, 0.99),
+                      random_jobs.empty() ? "one a core" : random_jobs.c_str(), seconds.size(), quantile(seconds, 0.5), quantile(seconds, 0.9), quantile(seconds, 0.99),
                       quantile(seconds, 1.0), slowest_name.c_str(), under2, under2 >= 95 ? "met" : "MISSED", exit3,
                       exit3 == 0 ? "met" : "MISSED", refused, refused == 0 ? "met" : "MISSED", peak_kb / 1024.0,
                       peak_kb < memory_target_kb ? "met" : "MISSED", load[0], load[1], load[2]);

@@ -22,6 +22,10 @@ add_dependencies(voltrim-programs voltrim voltrim-level)
 file(GLOB voltrim_levels CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/*.lvd)
 install(FILES ${CMAKE_SOURCE_DIR}/data/blocks.dat ${CMAKE_SOURCE_DIR}/data/voltrim.dat ${voltrim_levels}
         DESTINATION ${voltrim_data_destination})
+# The docs' pictures, which the AppStream metainfo names as its screenshots.
+install(FILES ${CMAKE_SOURCE_DIR}/docs/screenshots/menu.png ${CMAKE_SOURCE_DIR}/docs/screenshots/game.png
+              ${CMAKE_SOURCE_DIR}/docs/screenshots/editor.png
+        DESTINATION ${voltrim_data_destination}/screenshots)
 
 install(FILES ${CMAKE_SOURCE_DIR}/data/voltrim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/data/example.voltrim.voltrim.metainfo.xml
@@ -46,6 +50,7 @@ add_custom_target(voltrim-compressed-docs ALL DEPENDS ${voltrim_compressed})
 install(FILES ${CMAKE_BINARY_DIR}/man/voltrim.6.gz ${CMAKE_BINARY_DIR}/man/voltrim-level.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/data/package/copyright
+              ${CMAKE_SOURCE_DIR}/LICENSE
               ${CMAKE_BINARY_DIR}/man/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 

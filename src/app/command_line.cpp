@@ -65,6 +65,12 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
                 o.repeat_interval = words.number(w, "interval", 1, 10000);
             } else if (w == "--time-limit") {
                 o.time_limit = words.number(w, "time limit in ms", 1, UINT32_MAX);
+            } else if (w == "--dir") {
+                o.dir = words.value(w, "a folder");
+            } else if (w == "--no-config") {
+                o.no_config = true;
+            } else if (w == "--first-level") {
+                o.first_level = true;
             } else if (w == "--help" || w == "-h") {
                 o.help = true;
             } else if (w == "--version") {
@@ -96,9 +102,14 @@ std::variant<Options, OptionsError> parse_options(const std::vector<std::string_
 std::string usage() {
     return "Usage: voltrim [options]\n"
            "\n"
-           "Plays in a window unless --headless is given. The game reads its data files from\n"
-           "the current directory, or the installed ones when a shipped file is not there, and\n"
-           "writes the levels made in the editor into the current directory.\n"
+           "Plays in a window unless --headless is given. Played by a person, the installed game\n"
+           "keeps the player's files (the levels saved in the editor and played as external\n"
+           "levels, the screenshots, how far the player got) in $XDG_DATA_HOME/voltrim, by\n"
+           "default ~/.local/share/voltrim, made on first use, and the window's size,\n"
+           "fullscreen and --integer in $XDG_CONFIG_HOME/voltrim/settings (~/.config/voltrim).\n"
+           "A run with a script or headless, and the programs of a build tree, use the current\n"
+           "folder and keep nothing. The shipped data files are read from the installed data;\n"
+           "a file of the player's folder replaces one only under its exact name.\n"
            "\n"
            "  --headless                run without a window, on a virtual clock, with --script\n"
            "  --script FILE             play the input of a script (in the window too)\n"
@@ -111,17 +122,22 @@ std::string usage() {
            "  --integer                 scale by whole multiples only\n"
            "  --repeat DELAY INTERVAL   key repeat in ms (default 500 92)\n"
            "  --time-limit MS           end the run once MS ms of the program's time have passed\n"
+           "  --dir DIR                 keep the player's files in DIR (made if missing)\n"
+           "  --no-config               neither read nor write the kept window settings\n"
+           "  --first-level             start at the first password, not the furthest reached\n"
            "  --help                    show this text\n"
            "  --version                 show the version\n"
            "\n"
            "In the window, Alt+Enter switches fullscreen, and F12 or Print Screen saves the\n"
            "picture as shown (at least 1280 x 960) as voltrim0001.png, voltrim0002.png ... in\n"
-           "the current directory. Keys follow the keyboard's layout. A game controller's\n"
+           "the player's folder. Keys follow the keyboard's layout. A game controller's\n"
            "D-pad and left stick are the arrow keys, A jumps (up), B crouches (down), Start is\n"
-           "Enter and Back is Esc. The keys of the menu, the game and the editor: voltrim(6).\n"
+           "Enter, Back is Esc, the shoulder buttons are a and z, Y is y and X is n. The keys\n"
+           "of the menu, the game and the editor: voltrim(6).\n"
            "\n"
            "Exit status: 0 when the game was quit or the script was used up, 1 when a file a\n"
-           "script names or the recording cannot be written, 2 for a command line or script\n"
+           "script names or the recording cannot be written, the player's folder cannot be\n"
+           "made or there is no display, 2 for a command line or script\n"
            "that cannot be used (nothing has run then), 3 when the run reached --time-limit.\n";
 }
 

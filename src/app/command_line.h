@@ -21,6 +21,9 @@ struct Options {
     bool integer = false;    // --integer: whole multiples only
     uint32_t repeat_delay = 500, repeat_interval = 92;  // --repeat DELAY INTERVAL
     std::optional<uint32_t> time_limit;  // --time-limit MS: of the program's clock
+    std::string dir;         // --dir DIR: the folder of the player's files
+    bool no_config = false;  // --no-config: the kept window settings are not read or written
+    bool first_level = false;  // --first-level: the menu starts at the first password
     bool help = false;       // --help
     bool version = false;    // --version
 };

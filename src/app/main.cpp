@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/kept.h"
+#include "app/progress.h"
+#include "app/user_dirs.h"
 #include "frontend/frontend.h"
 #include "game/state_dump.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/host/open_live_backend.h"
 #include "platform/pc/data_dirs.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/printable_name.h"
 #include "platform/script/recorder.h"
 #include "platform/script/run_folder.h"
 #include "platform/script/script.h"
@@ -29,9 +33,9 @@ using platform::script::Script;
 // Exit status for a command line or a script that cannot be used; nothing has run then.
 constexpr int usage_error = 2;
 
-int fail(const std::string& message) {
+int fail(const std::string& message, int status = usage_error) {
     std::fprintf(stderr, "voltrim: %s\n", message.c_str());
-    return usage_error;
+    return status;
 }
 
 // Whether two names are one file (the same name, links to it, another way to it).
@@ -42,10 +46,30 @@ bool same_file(const std::string& a, const std::string& b) {
 
 // The backend the options ask for, with everything it plays and writes opened: a script that
 // cannot be used or a recording that cannot be written stops the run before the window opens.
-// `recorder`: the recording the backend writes, if any; `run_folder`: the folder a run plays in.
+// What a person's window keeps: opened as the settings file says where the options leave it open
+// (no file: nothing kept), and the file written again when the window closes.
+platform::KeptWindow keep_window(const std::optional<std::filesystem::path>& settings,
+                                 const Options& o, platform::WindowOptions& window) {
+    platform::KeptWindow keep;
+    if (!settings) return keep;
+    const WindowSettings kept = read_window_settings(*settings);
+    if (!o.fullscreen) window.fullscreen = kept.fullscreen.value_or(false);
+    if (!o.integer) window.integer = kept.integer.value_or(false);
+    keep.width = kept.width.value_or(0);
+    keep.height = kept.height.value_or(0);
+    keep.on_close = [file = *settings, integer = window.integer](const platform::WindowState& s) {
+        write_window_settings(file, WindowSettings{s.width, s.height, s.fullscreen, integer});
+    };
+    return keep;
+}
+
+// `recorder`: the recording the backend writes, if any; `run_folder`: the folder a run plays in;
+// `settings`: the window's settings file, when the run keeps them; `status`: the exit status of a
+// failure.
 std::unique_ptr<platform::Backend> make_backend(
     platform::Machine& machine, const Options& o, platform::script::Recorder*& recorder,
-    std::optional<platform::script::RunFolder>& run_folder, std::string& error) {
+    std::optional<platform::script::RunFolder>& run_folder,
+    const std::optional<std::filesystem::path>& settings, std::string& error, int& status) {
     platform::RepeatSettings repeat{true, o.repeat_delay, o.repeat_interval};
     std::optional<Script> script;
     if (!o.script.empty()) {
@@ -75,7 +99,7 @@ std::unique_ptr<platform::Backend> make_backend(
     try {
         const platform::OpenLiveBackend open = platform::find_live_backend();
         if (!o.script.empty() && !record.empty() && same_file(o.script, record)) {
-            error = (run ? "--record-run " : "--record ") + record +
+            error = (run ? "--record-run " : "--record ") + platform::printable_name(record) +
                     " would write over the script it plays";
             return nullptr;
         }
@@ -90,8 +114,13 @@ std::unique_ptr<platform::Backend> make_backend(
                 recorder->use(name, files);
             });
         }
-        return open(machine, platform::WindowOptions{o.fullscreen, o.scale, o.integer},
-                    std::move(session));
+        platform::WindowOptions window{o.fullscreen, o.scale, o.integer};
+        platform::KeptWindow keep = keep_window(settings, o, window);
+        return open(machine, window, std::move(session), std::move(keep));
+    } catch (const platform::NoDisplay& e) {
+        error = e.what();
+        status = 1;  // the command line was good; the machine has no display
+        return nullptr;
     } catch (const std::runtime_error& e) {
         error = e.what();
         return nullptr;
@@ -108,7 +137,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Try 'voltrim --help'.\n");
         return usage_error;
     }
-    const Options& options = std::get<Options>(parsed);
+    Options options = std::get<Options>(parsed);
     if (options.help) {
         std::fputs(usage().c_str(), stdout);
         return 0;
@@ -120,19 +149,45 @@ int main(int argc, char** argv) {
 
     platform::MachineScope scope;
     platform::Machine& machine = scope.machine();
-    // Shipped files missing from the current directory are read from the installed data, or
-    // from the checkout's data/ when the program runs from its build tree.
+    // Shipped files are read from the installed data, or from the checkout's data/ when the
+    // program runs from its build tree.
     machine.files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
     machine.mouse.set_installed(!options.no_mouse);
+    const auto folder = player_folder(options, platform::in_build_tree());
+    if (folder) {
+        // The run starts in the player's folder: the editor's levels, the external levels and the
+        // screenshots are there. The files named on the command line stay where they were named.
+        for (std::string* name : {&options.script, &options.record, &options.record_run}) {
+            if (!name->empty()) *name = std::filesystem::absolute(*name).string();
+        }
+        if (auto problem = enter_folder(*folder)) {
+            std::fprintf(stderr, "voltrim: %s\n", problem->c_str());
+            return 1;
+        }
+        machine.files.set_user_folder(true);
+    }
     machine.state_json = game_state_json;
+    // A person's game keeps the window's settings and how far the player got.
+    const bool keeps = folder && played_by_a_person(options);
+    std::optional<std::filesystem::path> settings;
+    if (keeps && !options.no_config && !user_config_folder().empty()) {
+        settings = user_config_folder() / "settings";
+    }
+    std::optional<Progress> progress;
+    if (keeps) {
+        progress.emplace(std::filesystem::absolute("progress"));
+        if (!options.first_level) progress->start_there();
+        machine.on_level_finished = [&progress] { progress->reached(); };
+    }
 
     std::string error;
+    int failure = usage_error;
     platform::script::Recorder* recorder = nullptr;
     // Made before the backend and removed after it, when the run is over.
     std::optional<platform::script::RunFolder> run_folder;
     std::unique_ptr<platform::Backend> backend =
-        make_backend(machine, options, recorder, run_folder, error);
-    if (!backend) return fail(error);
+        make_backend(machine, options, recorder, run_folder, settings, error, failure);
+    if (!backend) return fail(error, failure);
     machine.attach(*backend);
 
     int status = 0;

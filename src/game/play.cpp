@@ -8,6 +8,7 @@
 #include "input/keyboard.h"
 #include "level/level.h"
 #include "platform/pc/bios.h"
+#include "platform/pc/machine.h"
 #include "player/sbdr.h"
 #include "video/graph.h"
 
@@ -132,7 +133,10 @@ void play() {
         sb.drawr(4, whole(sb.x), whole(sb.y));
     } else if (ext == 1) {
         // Finishing level k + 1 opens the next one; an external level leaves the password alone.
-        if (levelnumber != 9) std::strcpy(pw, allpws[levelnumber + 1]);
+        if (levelnumber != 9) {
+            std::strcpy(pw, allpws[levelnumber + 1]);
+            if (platform::pc().on_level_finished) platform::pc().on_level_finished();
+        }
     } else if (ext == 0) {
         sb.drawr(5, whole(sb.x), whole(sb.y));
     }

@@ -3,6 +3,7 @@
 // keeps the precision it was written with: float fields, the double steps 0.1 and 0.2, probes in
 // double, and the 16-bit truncations.
 #include "input/keyboard.h"
+#include "level/grid_cell.h"
 #include "level/level.h"
 #include "player/sbdr.h"
 #include "video/pal256.h"
@@ -14,13 +15,12 @@ namespace {
 // Truncation toward zero: a point less than 10 pixels above or left of the screen still lies in
 // row or column 0.
 uint8_t probeat(int a, int b, int& row, int& col) {
-    double r = ((double)sb.y + a) / 10;
-    double c = ((double)sb.x + b) / 10;
-    if (!(r > -1.0 && r < ROWS && c > -1.0 && c < COLS)) {
+    int r = 0, c = 0;
+    if (!grid_cell((double)sb.y + a, ROWS, r) || !grid_cell((double)sb.x + b, COLS, c)) {
         return EMPTY;
     }
-    row = (int)r;
-    col = (int)c;
+    row = r;
+    col = c;
     return block[row][col];
 }
 

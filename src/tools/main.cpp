@@ -1,5 +1,6 @@
 // voltrim-level: pictures, checks and solutions of level files.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "platform/pc/data_dirs.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/printable_name.h"
 #include "platform/pc/unique_fd.h"
 #include "tools/tools.h"
 
@@ -26,7 +28,7 @@ const char usage[] =
     "       voltrim-level solve FILE [--out SCRIPT] [--run] [--max-frames N] [--max-memory MB]\n"
     "                                [--max-states N] [--max-time S] [--polish N] [--exhaustive]\n"
     "                                [--no-fall] [--via-fall] [--enter-at X] [--explain OUT.png]\n"
-    "                                [--scale N]\n"
+    "                                [--scale N] [--jobs N]\n"
     "       voltrim-level --help | --version\n"
     "\n"
     "render  draws the level as a player sees it at the start (or as the editor shows it)\n"
@@ -43,13 +45,15 @@ const char usage[] =
     "        (of the fall-through level when the answer is about that one), --scale N times.\n"
     "        A first way comes from an archive of coarse cells (a few pixels, broad speeds), or\n"
     "        else from a search that keeps one state per pixel and tenth of a pixel per frame of\n"
-    "        speed; finer archives and --polish N more states (default 150000) near the way look\n"
-    "        for a shorter one; --exhaustive then searches every exact state, with every key\n"
-    "        combination, that could still beat it: the way\n"
-    "        is then the shortest within --max-frames (default 3000), and when nothing is found\n"
-    "        and no state was left for want of frames, that proves there is none. The search\n"
-    "        holds at most --max-memory MB (default 240), --max-states states and --max-time S\n"
-    "        seconds (default: no bound). --enter-at X starts as after a fall into the level, at the\n"
+    "        speed; finer archives, that search and --polish N more states (default 150000) near\n"
+    "        the way look for a shorter one; --exhaustive then searches every exact state, with\n"
+    "        every key combination, that could still beat it: the way is then the shortest\n"
+    "        within --max-frames (default 3000), and when nothing is found and no state was left\n"
+    "        for want of frames, that proves there is none. --jobs N runs N searches tuned apart,\n"
+    "        each in a process of its own (default: one a core, at least 40 MB each), and takes\n"
+    "        the shortest way the first to end found; --jobs 1 gives the same way every run. The\n"
+    "        searches together hold at most --max-memory MB (default 240), --max-states states\n"
+    "        and --max-time S seconds (default: no bound). --enter-at X starts as after a fall into the level, at the\n"
     "        top edge at pixel column X, falling; --no-fall ends the way at a fall out of the\n"
     "        bottom; --via-fall counts only an exit reached after falling into leveld.lvd. On a\n"
     "        terminal a progress line shows the time, states, rate, the best way so far and the\n"
@@ -66,6 +70,9 @@ bool number(const char* text, long& out, long lo, long hi) {
     out = v;
     return true;
 }
+
+// A name as a message shows it: no control character reaches the terminal.
+std::string shown(const std::string& name) { return platform::printable_name(name); }
 
 // A command line that cannot be used: what is wrong with it, then where the options are.
 int bad_usage(const std::string& what) {
@@ -103,13 +110,13 @@ std::optional<std::string> value_name(std::string_view command, std::string_view
 // args[i], a word the command did not take: says which word and why.
 int bad_argument(std::string_view command, const std::vector<std::string>& args, std::size_t i) {
     const std::string& word = args[i];
-    if (!word.starts_with("-")) return bad_usage("unexpected argument '" + word + "'");
+    if (!word.starts_with("-")) return bad_usage("unexpected argument '" + shown(word) + "'");
     const std::optional<std::string> value = value_name(command, word);
     if (!value || value->empty()) {
-        return bad_usage("unknown option '" + word + "' for " + std::string(command));
+        return bad_usage("unknown option '" + shown(word) + "' for " + std::string(command));
     }
     if (i + 1 == args.size()) return bad_usage(word + " needs " + *value);
-    return bad_usage(word + ": bad " + *value + " '" + args[i + 1] + "'");
+    return bad_usage(word + ": bad " + *value + " '" + shown(args[i + 1]) + "'");
 }
 
 // Whether `path` can be written, found before a search that may take minutes: nothing is left
@@ -122,6 +129,20 @@ std::optional<std::string> cannot_write(const std::string& path) {
     }
     if (errno == EEXIST && platform::UniqueFd(::open(path.c_str(), flags))) return std::nullopt;
     return std::strerror(errno);
+}
+
+// Refuses an output that is the level file the command reads (by device and inode: the same name,
+// another way to it, a symbolic or a hard link), which writing would destroy: says so, and the
+// exit status; nothing when `out` is another file.
+std::optional<int> writes_over_level(const std::string& level, const std::string& out) {
+    const std::optional<std::string> read = platform::pc().files.find_for_reading(level);
+    struct stat in {}, target {};
+    if (!read || ::stat(read->c_str(), &in) != 0 || ::stat(out.c_str(), &target) != 0 ||
+        in.st_dev != target.st_dev || in.st_ino != target.st_ino) {
+        return std::nullopt;
+    }
+    std::fprintf(stderr, "voltrim-level: %s would write over the level it reads\n", shown(out).c_str());
+    return 2;
 }
 
 int render(const std::vector<std::string>& args) {
@@ -138,8 +159,10 @@ int render(const std::vector<std::string>& args) {
             return bad_argument("render", args, i);
         }
     }
+    if (auto refused = writes_over_level(args[0], args[1])) return *refused;
     if (!tools::render_level(args[0], args[1], options)) {
-        std::fprintf(stderr, "voltrim-level: cannot render %s into %s\n", args[0].c_str(), args[1].c_str());
+        std::fprintf(stderr, "voltrim-level: cannot render %s into %s\n", shown(args[0]).c_str(),
+                     shown(args[1]).c_str());
         return 2;
     }
     return 0;
@@ -150,12 +173,12 @@ int check(const std::vector<std::string>& args) {
     if (args.size() > 1) return bad_argument("check", args, 1);
     auto result = tools::check_level(args[0]);
     if (!result) {
-        std::fprintf(stderr, "voltrim-level: cannot read %s\n", args[0].c_str());
+        std::fprintf(stderr, "voltrim-level: cannot read %s\n", shown(args[0]).c_str());
         return 2;
     }
     for (const auto& f : result->findings)
-        std::printf("%s: %s\n", args[0].c_str(), tools::format_finding(f).c_str());
-    if (result->findings.empty()) std::printf("%s: %s\n", args[0].c_str(), tools::format_clean(result->counts).c_str());
+        std::printf("%s: %s\n", shown(args[0]).c_str(), tools::format_finding(f).c_str());
+    if (result->findings.empty()) std::printf("%s: %s\n", shown(args[0]).c_str(), tools::format_clean(result->counts).c_str());
     return result->findings.empty() ? 0 : 1;
 }
 
@@ -186,9 +209,13 @@ int solve(const std::vector<std::string>& args) {
                      "NAME.lvx of at most 8 characters through \"Load external level\"\n");
         return 2;
     }
+    for (const std::string* written : {&out, &picture}) {
+        if (written->empty()) continue;
+        if (auto refused = writes_over_level(args[0], *written)) return *refused;
+    }
     if (!out.empty()) {
         if (std::optional<std::string> why = cannot_write(out)) {
-            std::fprintf(stderr, "voltrim-level: cannot write %s: %s\n", out.c_str(), why->c_str());
+            std::fprintf(stderr, "voltrim-level: cannot write %s: %s\n", shown(out).c_str(), why->c_str());
             return 2;
         }
     }
@@ -197,7 +224,7 @@ int solve(const std::vector<std::string>& args) {
     tools::Solution s = tools::solve_level(args[0], options);
     if (!picture.empty() && s.outcome != tools::Outcome::unreadable &&
         !tools::explain_level(args[0], picture, options, parsed.command->scale)) {
-        std::fprintf(stderr, "voltrim-level: cannot write %s\n", picture.c_str());
+        std::fprintf(stderr, "voltrim-level: cannot write %s\n", shown(picture).c_str());
         return 2;
     }
     // The answer goes out first, then the progress line is cleared: it shows until there is one.
@@ -211,10 +238,10 @@ int solve(const std::vector<std::string>& args) {
     }
     switch (s.outcome) {
         case tools::Outcome::unreadable:
-            std::fprintf(stderr, "voltrim-level: cannot read %s\n", args[0].c_str());
+            std::fprintf(stderr, "voltrim-level: cannot read %s\n", shown(args[0]).c_str());
             return 2;
         case tools::Outcome::refused:
-            std::fprintf(stderr, "voltrim-level: %s cannot be played: %s\n", args[0].c_str(), s.reason.c_str());
+            std::fprintf(stderr, "voltrim-level: %s cannot be played: %s\n", shown(args[0]).c_str(), s.reason.c_str());
             return 2;
         case tools::Outcome::no_way:
         case tools::Outcome::not_found:
@@ -234,7 +261,7 @@ int solve(const std::vector<std::string>& args) {
         std::ofstream file(out, std::ios::binary | std::ios::trunc);
         file << *way;
         if (!file.flush()) {
-            std::fprintf(stderr, "voltrim-level: cannot write %s\n", out.c_str());
+            std::fprintf(stderr, "voltrim-level: cannot write %s\n", shown(out).c_str());
             return 2;
         }
     }
@@ -261,5 +288,5 @@ int main(int argc, char** argv) {
         std::puts("voltrim-level " VOLTRIM_VERSION);
         return 0;
     }
-    return bad_usage("unknown command '" + command + "': render, check or solve");
+    return bad_usage("unknown command '" + shown(command) + "': render, check or solve");
 }

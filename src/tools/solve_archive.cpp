@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 
 namespace tools::solver {
 
-Archive::Archive(Run& run, GridStore& grids, Estimate& estimate, const State& first, int cell, int haste)
+Archive::Archive(Run& run, GridStore& grids, Estimate& estimate, const State& first, int cell, int haste,
+                 uint32_t seed)
     : run_(run), grids_(grids), estimate_(estimate), cell_(cell), haste_(haste) {
+    auto keys = key_choices(false);
+    order_.assign(keys.begin(), keys.end());
+    if (seed) std::shuffle(order_.begin(), order_.end(), std::mt19937(seed));
     entries_.push_back({first, UINT32_MAX, 0, 0, 0});
     cells_.emplace(cell_of(first), 0);
 }
@@ -59,21 +64,22 @@ std::optional<std::vector<uint8_t>> Archive::run(uint32_t frames_limit, uint64_t
                 stopped_ = Limit::memory;
                 return std::nullopt;
             }
-            if (steps_ >= max_steps) {
-                stopped_ = Limit::states;
-                return std::nullopt;
-            }
             if (run_.out_of_time()) {
                 stopped_ = Limit::time;
                 return std::nullopt;
             }
             run_.report(steps_, bytes());
+            frames_limit = run_.within(frames_limit);
         }
         uint32_t from = open_.pop().node;
         const Entry here = entries_[from];
         if (cells_[cell_of(here.state)] != from) continue;  // a sooner state took the cell since
         const uint64_t cell = cell_of(here.state);
-        for (uint8_t keys : key_choices(false)) {
+        for (uint8_t keys : order_) {
+            if (steps_ >= max_steps) {  // looked at before each run of frames: at most 40 over
+                stopped_ = Limit::states;
+                return std::nullopt;
+            }
             // A level (re)started takes one frame without keys.
             if (here.state.idle && keys != 0) continue;
             State s = here.state;

@@ -17,8 +17,10 @@ namespace tools::solver {
 class Archive {
 public:
     // cell: the size of a cell in pixels; haste: how much less the frames spent so far count
-    // than the estimate of the frames to go (1: alike).
-    Archive(Run& run, GridStore& grids, Estimate& estimate, const State& first, int cell, int haste);
+    // than the estimate of the frames to go (1: alike); seed: shuffles the order the keys are
+    // tried in (0: the order of key_choices).
+    Archive(Run& run, GridStore& grids, Estimate& estimate, const State& first, int cell, int haste,
+            uint32_t seed = 0);
     // The keys of the first way found within `frames_limit` frames and `max_steps` frames
     // stepped, if any.
     std::optional<std::vector<uint8_t>> run(uint32_t frames_limit, uint64_t max_steps);
@@ -44,6 +46,7 @@ private:
     GridStore& grids_;
     Estimate& estimate_;
     int cell_, haste_;
+    std::vector<uint8_t> order_;  // the key combinations, in the order they are tried
     std::vector<Entry> entries_;
     std::unordered_map<uint64_t, uint32_t> cells_;  // cell -> entry
     BucketQueue open_;

@@ -36,6 +36,8 @@ SolveArgs parse_solve_args(const std::vector<std::string>& args) {
             c.options.max_states = static_cast<uint64_t>(n);
         } else if (word == "--max-time" && has_value && number(value, n, 1, 1000000)) {
             c.options.max_seconds = static_cast<double>(n);
+        } else if (word == "--jobs" && has_value && number(value, n, 1, 256)) {
+            c.options.jobs = static_cast<int>(n);
         } else if (word == "--polish" && has_value && number(value, n, 0, 1000000000)) {
             c.options.polish_states = static_cast<uint64_t>(n);
         } else if (word == "--enter-at" && has_value && number(value, n, 0, 310)) {

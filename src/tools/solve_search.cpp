@@ -24,6 +24,11 @@ double Run::seconds() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
 }
 
+uint32_t Run::within(uint32_t frames_limit) const {
+    uint32_t best = known_best ? known_best() : 0;
+    return best > 0 ? std::min(frames_limit, best - 1) : frames_limit;
+}
+
 bool Run::out_of_time() const { return options_.max_seconds > 0 && seconds() >= options_.max_seconds; }
 
 void Run::report(uint64_t states, uint64_t bytes) {
@@ -141,6 +146,7 @@ std::optional<std::vector<uint8_t>> Search::run(const Priority& priority, const 
                 break;
             }
             run_.report(nodes_.size(), bytes());
+            frames_limit = run_.within(frames_limit);
         }
         children_.expand(here.state, grids_, held_, exact_, options.follow_fall);
         auto list = children_.list();
@@ -174,6 +180,7 @@ std::optional<std::vector<uint8_t>> Search::run(const Priority& priority, const 
         }
         peak_ = std::max(peak_, bytes());
     }
+    limit_ = frames_limit;
     if (stopped_ == Limit::none && nodes_.size() >= max_states_ && !open_.empty()) {
         stopped_ = nodes_.size() * (sizeof(Node) + sizeof(BucketQueue::Entry)) >= options.max_memory
                        ? Limit::memory

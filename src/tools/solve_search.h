@@ -28,6 +28,14 @@ public:
     uint32_t best_frames = 0;
     void report(uint64_t states, uint64_t bytes);
 
+    // Beside searches in other processes (--jobs): told of every way found here, and asked for
+    // the frames of the shortest way found anywhere (0: none yet), which no search need match.
+    std::function<void(const std::vector<uint8_t>&)> found;
+    std::function<uint32_t()> known_best;
+    // The frames a way must stay within to be of use: `frames_limit`, or less once a shorter way
+    // is known elsewhere.
+    uint32_t within(uint32_t frames_limit) const;
+
 private:
     const SolveOptions& options_;
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
@@ -111,6 +119,7 @@ public:
     uint64_t states() const { return nodes_.size(); }
     Limit stopped() const { return stopped_; }  // the bound that ended it, if one did
     bool cut() const { return cut_; }           // states were left for want of frames
+    uint32_t frames_limit() const { return limit_; }  // what a way had to stay within at the end
     uint64_t peak_bytes() const { return peak_; }
 
 private:
@@ -137,6 +146,7 @@ private:
     uint32_t held_ = UINT32_MAX;  // the grid the game's cells hold, when known
     Limit stopped_ = Limit::none;
     bool cut_ = false;
+    uint32_t limit_ = 0;
     uint64_t peak_ = 0;
 };
 

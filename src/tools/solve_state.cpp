@@ -5,6 +5,7 @@
 
 #include "game/game.h"
 #include "input/keyboard.h"
+#include "level/grid_cell.h"
 #include "player/sbdr.h"
 
 namespace tools::solver {
@@ -136,9 +137,10 @@ std::span<const uint8_t> key_choices(bool every) {
 bool down_is_read(const State& s, const GridStore& grids) {
     const Grid& g = grids.at(s.grid);
     auto at = [&](double a, double b) -> uint8_t {
-        double r = (static_cast<double>(s.y) + a) / 10, c = (static_cast<double>(s.x) + b) / 10;
-        if (!(r > -1.0 && r < ROWS && c > -1.0 && c < COLS)) return EMPTY;
-        return g[static_cast<int>(r) * COLS + static_cast<int>(c)];
+        int r = 0, c = 0;
+        if (!grid_cell(static_cast<double>(s.y) + a, ROWS, r) || !grid_cell(static_cast<double>(s.x) + b, COLS, c))
+            return EMPTY;
+        return g[r * COLS + c];
     };
     for (int b : {2, 7}) {
         if (at(1, b) == TELEPORT || at(7, b) == FIRE) return true;

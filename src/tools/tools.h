@@ -81,6 +81,9 @@ struct SolveOptions {
     // from below: the way found is the shortest within max_frames, if the search ends within
     // its bounds.
     bool exhaustive = false;
+    // Searches side by side, each in a process of its own (0: one a core); 1 gives the same
+    // answer run after run.
+    int jobs = 0;
     // Called a few times a second while searching (nullptr: not at all).
     std::function<void(const Progress&)> progress;
 };

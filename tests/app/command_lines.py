@@ -29,11 +29,14 @@ def lost_recording(name, reason):
     return f"voltrim: cannot write the recording {name} ({reason}); it stops at its last whole line\n"
 
 
-def case(name, args, status, stderr, files=None, tool=False, window=False, check=None, fsize=None):
+def case(name, args, status, stderr, files=None, tool=False, window=False, check=None, fsize=None,
+         env=None, within=60):
     """files: name -> bytes, or ("dir",), ("fifo",), ("symlink", target), ("link", target), or
-    ("sparse", size). check(folder, stdout) returns what is wrong, or nothing."""
+    ("sparse", size). check(folder, stdout) returns what is wrong, or nothing. env: variables to
+    set ("{folder}" is the case's folder) or, with None, to unset. within: the seconds the run may
+    take."""
     return dict(name=name, args=args, status=status, stderr=stderr, files=files or {}, tool=tool,
-                window=window, check=check, fsize=fsize)
+                window=window, check=check, fsize=fsize, env=env or {}, within=within)
 
 
 def read(folder, name):
@@ -94,6 +97,19 @@ def searched_nothing(folder, out):
 WAIT = b"wait 100\n"
 # A level in a run's form: a floor under a start marker and an exit, in five lines of 128 letters.
 LEVEL = (b"a" * 128 + b"\n") * 4 + b"a" * 32 * 2 + b"aaeaaaaaaaaaaaaaaaaaaaaaaaafaaaa" + b"b" * 32 + b"\n"
+LEVEL1 = open(os.path.join(data, "level1.lvd"), "rb").read()
+ESCAPES = "\x1b]0;pwned\x07\x1b[2Jx.lvx"  # sets the terminal's title and clears it
+ESCAPED = "\\x1B]0;pwned\\x07\\x1B[2Jx.lvx"
+KEPT = b"width 700\nheight 600\n"
+
+
+def settings(width, height, fullscreen, integer):
+    return (b"# Voltrim's window as it was when the game last ended. Options on the command line\n"
+            b"# win for their run; voltrim --no-config neither reads nor writes this file.\n"
+            b"width %d\nheight %d\nfullscreen %s\ninteger %s\n" % (width, height, fullscreen.encode(),
+                                                                integer.encode()))
+
+
 MICE = b"".join(b"mouse %d 5\nwait 1\n" % i for i in range(300))
 
 CASES = [
@@ -189,8 +205,43 @@ CASES = [
          ["--script", "s.txt", "--record", "rec.txt", "--time-limit", "300"], 3,
          "voltrim: the run reached its time limit of 300 ms\n", {"s.txt": b"wait 5000\n"}, window=True,
          check=holds("rec.txt", b"# recorded in the window\nrepeat off\nwait 300\n")),
+    # A script played in the window that ends where the program waits for a key ends there as it
+    # does headless (status 0), at the game's pace: at the script's end or at the time limit.
+    *[case(f"window script ending at {where}", ["--script", "s.txt", *limit], 0, "",
+           {"s.txt": script}, window=True, within=within)
+      for where, script, limit, within in [
+          ("the menu's key read", b"wait 100\ntap space\nwait 100\n", [], 3),
+          ("the menu, after the time limit", b"wait 500\ntap space\nwait 3000\n",
+           ["--time-limit", "1000"], 2.5),
+          ("the password prompt", b"wait 300\ntap space\nwait 300\ntap 2\ntap enter\nwait 300\n", [], 4),
+          ("the closing line", b"wait 300\ntap space\nwait 300\ntap esc\ntap enter\nwait 100\n"
+           b"tap y\nwait 300\n", [], 4),
+      ]],
+    # With a person, the limit is the time that passed, whatever the program waits for.
+    case("time limit in the window with nothing typed", ["--time-limit", "1000"], 3,
+         "voltrim: the run reached its time limit of 1000 ms\n", window=True, within=3),
+    # A person's window keeps its settings (options win, and are kept); --no-config and a script
+    # keep nothing.
+    *[case(f"window settings {how}", ["--dir", "home", *args, "--time-limit", "300"], 3,
+           "voltrim: the run reached its time limit of 300 ms\n",
+           {"config": ("dir",), "config/voltrim": ("dir",), "config/voltrim/settings": KEPT}, window=True,
+           env={"XDG_CONFIG_HOME": "{folder}/config"}, check=holds("config/voltrim/settings", after))
+      for how, args, after in [
+          ("read and kept", [], settings(700, 600, "no", "no")),
+          ("overridden by options", ["--scale", "2", "--integer"], settings(640, 480, "no", "yes")),
+          ("left alone with --no-config", ["--no-config"], KEPT),
+      ]],
+    case("a script in the window keeps no settings", ["--dir", "home", "--script", "s.txt"], 0, "",
+         {"s.txt": WAIT}, window=True, env={"XDG_CONFIG_HOME": "{folder}/config"}, check=missing("config")),
     case("time limit of nothing", ["--headless", "--script", "s.txt", "--time-limit", "0"], 2,
          "voltrim: --time-limit: bad time limit in ms '0' (1 to 4294967295)\n" + HINT, {"s.txt": WAIT}),
+
+    # Without a display the window says so at once, rather than running unseen.
+    case("no display", [], 1,
+         "voltrim: no display to open a window on (DISPLAY and WAYLAND_DISPLAY are unset); run "
+         "--headless --script FILE without one\n", window=True, within=1,
+         env={"DISPLAY": None, "WAYLAND_DISPLAY": None, "SDL_VIDEODRIVER": None,
+              "XDG_RUNTIME_DIR": "{folder}", "XDG_DATA_HOME": "{folder}/data"}),
 
     # The window is not blamed for a recording that cannot be made.
     case("recording into a missing folder", ["--record", "/nonexistent/x"], 2,
@@ -219,6 +270,26 @@ CASES = [
     case("solve a level without a start marker", ["solve", "nostart"], 2,
          "voltrim-level: nostart.lvx cannot be played: no start marker: the player starts at the "
          "top-left corner\n", {"nostart.lvx": b"a" * 639 + b"f"}, tool=True, check=searched_nothing),
+    # voltrim-level never writes over the level it reads, by whatever name; nothing is written.
+    *[case(f"voltrim-level {' '.join(args)} over its level by {how}", args, 2,
+           f"voltrim-level: {out} would write over the level it reads\n",
+           {"castle.lvx": LEVEL1, **extra}, tool=True, check=unchanged("castle.lvx", LEVEL1))
+      for how, out, extra in [("its name", "castle.lvx", {}), ("another path", "./castle.lvx", {}),
+                              ("a symbolic link", "link.lvx", {"link.lvx": ("symlink", "castle.lvx")}),
+                              ("a hard link", "hard.lvx", {"hard.lvx": ("link", "castle.lvx")})]
+      for args in [["render", "castle.lvx", out], ["solve", "castle.lvx", "--out", out],
+                   ["solve", "castle.lvx", "--explain", out]]],
+
+    # Names are shown with their control characters escaped, so none drives the terminal.
+    case("voltrim-level check of a name with escape sequences", ["check", ESCAPES], 2,
+         f"voltrim-level: cannot read {ESCAPED}\n", tool=True),
+    case("voltrim-level render into a name with escape sequences", ["render", "level1.lvd", "d/" + ESCAPES],
+         2, f"voltrim-level: cannot render level1.lvd into d/{ESCAPED}\n", tool=True),
+    case("a script named with escape sequences", ["--headless", "--script", ESCAPES], 2,
+         f"voltrim: cannot read the script {ESCAPED}: No such file or directory\n"),
+    case("a recording named with escape sequences", ["--record", "d/" + ESCAPES], 2,
+         f"voltrim: cannot write d/{ESCAPED}: No such file or directory\n", window=True),
+
     case("voltrim-level --version", ["--version"], 0, "", tool=True,
          check=lambda folder, out: None if out.startswith("voltrim-level ") and out.count("\n") == 1
          else f"stdout: {out!r}"),
@@ -264,9 +335,15 @@ def run(c, folder):
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)  # a write past the limit fails instead
             resource.setrlimit(resource.RLIMIT_FSIZE, (c["fsize"], resource.RLIM_INFINITY))
 
+    run_env = dict(env)
+    for name, value in c["env"].items():
+        if value is None:
+            run_env.pop(name, None)
+        else:
+            run_env[name] = value.format(folder=folder)
     try:
-        return subprocess.run([program, *c["args"]], cwd=folder, env=env, capture_output=True,
-                              timeout=60, preexec_fn=limits)
+        return subprocess.run([program, *c["args"]], cwd=folder, env=run_env, capture_output=True,
+                              timeout=c["within"], preexec_fn=limits)
     except subprocess.TimeoutExpired:
         return None
 
@@ -288,7 +365,7 @@ def main():
         done = run(c, folder)
         problems = []
         if done is None:
-            problems.append("did not end within 60 s")
+            problems.append(f"did not end within {c['within']} s")
         else:
             err, out = done.stderr.decode(errors="replace"), done.stdout.decode(errors="replace")
             if done.returncode != c["status"]:

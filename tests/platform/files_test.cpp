@@ -102,6 +102,30 @@ TEST_F(Files, DataDirectoryIsTheLastPlaceToLook) {
     EXPECT_FALSE(TextReader("missing.dat").is_open());
 }
 
+// In the player's own folder a shipped file is replaced only by a file of exactly its name, and
+// the run says so once; a name the data lacks is still found in any case.
+TEST_F(Files, InThePlayersFolderOnlyTheExactNameReplacesAShippedFile) {
+    if (vtest::host_os_missing) GTEST_SKIP() << vtest::host_os_missing;
+    vtest::ScratchDir data;
+    fs::current_path(scratch_.path());
+    vtest::write_file(data.path() / "blocks.dat", "shipped");
+    vtest::write_file(data.path() / "voltrim.dat", "shipped sprites");
+    machine().files.set_data_dirs({data.path().string()});
+    machine().files.set_user_folder(true);
+    vtest::write_file("Voltrim.DAT", "a stray file");
+    vtest::write_file("blocks.dat", "the player's own");
+    vtest::write_file("CASTLE.LVX", "a level");
+
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(read_all("voltrim.dat", false), "shipped sprites");
+    EXPECT_EQ(read_all("blocks.dat", false), "the player's own");
+    EXPECT_EQ(read_all("blocks.dat", false), "the player's own");
+    EXPECT_EQ(read_all("castle.lvx", false), "a level");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "voltrim: using blocks.dat from " + fs::current_path().string() +
+                  ", not the shipped one\n");
+}
+
 TEST_F(Files, DirectoriesAndMissingFilesCannotBeOpened) {
     fs::create_directory("level2.lvd");
     EXPECT_FALSE(TextReader("level2.lvd").is_open());

@@ -166,12 +166,13 @@ TEST_F(LiveBackendTest, AScriptsLinesComeAtTheGamesPace) {
     EXPECT_EQ(host.now_ms(), 250u);
     EXPECT_TRUE(key_read());
 
+    // A script that brings input is a replay: the person's key is not handed over, and the
+    // script's line comes at its time all the same.
     FakeHost& again = open_graphics(with_script("wait 250\ntap a\n"));
     again.key_at(120, KeyCode{0x30, false});
     again.block(InputPoint::key_read);
-    EXPECT_EQ(again.now_ms(), 120u);
-    again.block(InputPoint::key_read);
     EXPECT_EQ(again.now_ms(), 250u);
+    EXPECT_EQ(machine().keyboard.buffer(), (std::deque<uint16_t>{0x1E61, 0x1E61}));  // no b
 }
 
 // The editor's loop (the mouse, the keyboard, 5 ms) with nothing coming: after a quarter of a

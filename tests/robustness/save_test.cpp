@@ -293,6 +293,32 @@ const Target targets[] = {
          ASSERT_EQ(chmod(".", 01777), 0);
      },
      true, {"castle.lvx 0666 new"}},
+    // In a sticky folder anyone may write (/tmp), a link is followed as the kernel follows it
+    // (fs.protected_symlinks): one planted by another user is not, so it cannot redirect a save
+    // into a file of the saver's.
+    {"another user's link in a sticky folder", "castle", Saver::self, true,
+     [](Who) {
+         ASSERT_EQ(chmod(".", 01777), 0);
+         make("victim.lvx", old_level(), 0644);
+         fs::create_symlink("victim.lvx", "castle.lvx");
+         own("castle.lvx", nobody);
+     },
+     false, {"castle.lvx -> victim.lvx", "victim.lvx 0644 old"}},
+    {"the saver's own link in a sticky folder", "castle", Saver::self, false,
+     [](Who) {
+         ASSERT_EQ(chmod(".", 01777), 0);
+         make("mine.lvx", old_level(), 0644);
+         fs::create_symlink("mine.lvx", "castle.lvx");
+     },
+     true, {"castle.lvx -> mine.lvx", "mine.lvx 0644 new"}},
+    {"the folder owner's link in a sticky folder", "castle", Saver::ordinary, true,
+     [](Who saver) {
+         ASSERT_EQ(chmod(".", 01777), 0);
+         make("mine.lvx", old_level(), 0644);
+         own("mine.lvx", saver);
+         fs::create_symlink("mine.lvx", "castle.lvx");
+     },
+     true, {"castle.lvx -> mine.lvx", "mine.lvx 0644 new"}},
     {"a new level in a folder the saver cannot write", "castle", Saver::ordinary, false,
      [](Who) { ASSERT_EQ(chmod(".", 0555), 0); }, false, {}},
     {"a full disk", "castle", Saver::self, false,

@@ -2,9 +2,13 @@
 // stand for, through the keyboard's path (repeat, recordings), and pads come and go.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "frontend/frontend.h"
+#include "game/game.h"
 #include "input/keyboard.h"
 #include "platform/pc/machine.h"
 #include "window_fixture.h"
@@ -61,7 +65,11 @@ TEST_F(Gamepad, ButtonsAreTheArrowKeysEnterAndEsc) {
         {"b crouches", SDL_CONTROLLER_BUTTON_B, down_make, down_break},
         {"start", SDL_CONTROLLER_BUTTON_START, {0x1C}, {0x9C}},
         {"back", SDL_CONTROLLER_BUTTON_BACK, {0x01}, {0x81}},
-        {"x is nothing", SDL_CONTROLLER_BUTTON_X, {}, {}},
+        {"left shoulder is a", SDL_CONTROLLER_BUTTON_LEFTSHOULDER, {0x1E}, {0x9E}},
+        {"right shoulder is z", SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, {0x2C}, {0xAC}},
+        {"y is y", SDL_CONTROLLER_BUTTON_Y, {0x15}, {0x95}},
+        {"x is n", SDL_CONTROLLER_BUTTON_X, {0x31}, {0xB1}},
+        {"guide is nothing", SDL_CONTROLLER_BUTTON_GUIDE, {}, {}},
     };
     open();
     log_bytes();
@@ -186,6 +194,67 @@ TEST_F(Gamepad, InMenusThePadFillsTheBiosBuffer) {
     pad_button(0, SDL_CONTROLLER_BUTTON_BACK, false);
     backend().wait(1);
     EXPECT_EQ(machine().keyboard.buffer(), (std::deque<uint16_t>{0x5000, 0x1C0D, 0x011B}));
+}
+
+// With only a pad a player reaches every option of the main menu (the shoulder buttons move the
+// highlight, Start chooses) and answers the quit question both ways. The run is ended by closing
+// the window once the chosen option has had its time.
+struct MenuCase {
+    const char* what;
+    int downs;          // right shoulder presses from the first option
+    bool up_once;       // then the left shoulder once
+    const char* shown;  // text on the screen once the option runs (nullptr: a graphics screen)
+};
+
+class GamepadMenu : public Gamepad, public testing::WithParamInterface<MenuCase> {};
+
+TEST_P(GamepadMenu, APadReachesTheOption) {
+    const MenuCase& c = GetParam();
+    const auto press = [](SDL_GameControllerButton b) {
+        pad_button(0, b, true);
+        pad_button(0, b, false);
+    };
+    storepasswords();
+    open();
+    for (int i = 0; i < c.downs; ++i) press(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER);
+    if (c.up_once) press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER);
+    press(SDL_CONTROLLER_BUTTON_START);
+    std::thread closer([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        quit();
+    });
+    EXPECT_THROW(mainmenu(), platform::RunEnded);
+    closer.join();
+    if (!c.shown) {
+        EXPECT_EQ(machine().video.mode(), platform::Video::graphics_mode);
+        return;
+    }
+    std::string screen;
+    for (int row = 0; row < platform::Video::text_rows; ++row) {
+        for (int col = 0; col < platform::Video::text_cols; ++col) {
+            screen += static_cast<char>(machine().video.text(col, row).ch);
+        }
+    }
+    EXPECT_NE(screen.find(c.shown), std::string::npos) << screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryOption, GamepadMenu,
+    testing::Values(MenuCase{"start game", 0, false, nullptr},
+                    MenuCase{"another password", 1, false, "Enter a level password:"},
+                    MenuCase{"external level", 2, false, "Enter level file name to load:"},
+                    MenuCase{"editor", 3, false, nullptr},
+                    MenuCase{"quit", 4, false, "Are you sure you want to quit?"},
+                    MenuCase{"quit, upward from the first", 0, true, "Are you sure you want to quit?"}));
+
+TEST_F(Gamepad, ThePadAnswersTheQuitQuestionYesAndNo) {
+    open();
+    pad_button(0, SDL_CONTROLLER_BUTTON_X, true);
+    pad_button(0, SDL_CONTROLLER_BUTTON_X, false);
+    EXPECT_EQ(conf_exit(), 0);
+    pad_button(0, SDL_CONTROLLER_BUTTON_Y, true);
+    pad_button(0, SDL_CONTROLLER_BUTTON_Y, false);
+    EXPECT_EQ(conf_exit(), 1);
 }
 
 TEST_F(Gamepad, ARecordingHasThePadAsKeyLines) {

@@ -6,7 +6,11 @@
 #     . go into a file name, wherever the layout puts them and whether it wants Shift for them or
 #     not; the menus' digits work on AZERTY's top row without Shift and with it;
 #   - a window resized to 32767 x 32767 comes back to a size it can be drawn at, and the program
-#     goes on.
+#     goes on;
+#   - Alt+Enter with no window manager makes the window fill the screen, and gives it its size back;
+#   - a script of an editor session replayed in the window, with the pointer over the window, the
+#     window resized and fullscreen switched with Alt+Enter meanwhile, gives the dumps and the
+#     saved level of the same script run headless: the person's input is not the replay's.
 # Needs Xvfb, xdotool and setxkbmap (packages xvfb, xdotool, x11-xkb-utils); without them it is
 # skipped (exit status 77). About 60 s.
 #   tests/sdl/window_in_xvfb.sh BUILD/voltrim [WORK_DIR]
@@ -134,6 +138,51 @@ session() {
   fi
 }
 
+replay() {
+  setxkbmap us
+  local here=$work/replay
+  rm -rf "$here" && mkdir -p "$here/window" "$here/headless"
+  cp -r "$data"/. "$here/window"/ && cp -r "$data"/. "$here/headless"/
+  {
+    printf 'wait 300\ntap space\nwait 300\ntap 4\ntap enter\nwait 400\ntap b\nwait 100\n'
+    printf 'state s1.json\n'
+    for i in $(seq 1 12); do printf 'wait 250\ntap c\nstate m%d.json\n' "$i"; done
+    printf 'mouse 100 50\nwait 100\ntap d\nwait 100\nstate s2.json\ntap esc\nwait 100\ntap 1\n'
+    printf 'wait 100\ntype mine\ntap enter\nwait 300\ntap esc\nwait 100\ntap 4\nwait 300\n'
+    printf 'state s3.json\ntap esc\ntap enter\nwait 200\ntap y\nwait 300\ntap space\nwait 200\n'
+  } > "$here/script.txt"
+  (cd "$here/headless" && "$voltrim" --headless --script ../script.txt) ||
+    { echo "FAILED: the headless run"; fail=1; return; }
+  cd "$here/window"
+  "$voltrim" --script ../script.txt 2>window.err &
+  game=$!
+  local win
+  win=$(timeout 20 xdotool search --sync --onlyvisible --name Voltrim | head -1)
+  [ -n "$win" ] || { echo "FAILED: no window (replay)"; cat window.err; exit 1; }
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  to 40 90                                             # the pointer rests over the window
+  sleep 1.2
+  to 200 30; xdotool click 1                           # moved and clicked
+  xdotool windowsize "$win" 900 700; sleep 0.4         # resized under a still pointer
+  to 60 60; xdotool key alt+Return; sleep 0.6          # fullscreen, with no window manager
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  check "fullscreen with no window manager fills the screen (${WIDTH}x${HEIGHT}+$X+$Y)" \
+    test "${WIDTH}x${HEIGHT}+$X+$Y" = 1024x768+0+0
+  to 250 150; xdotool key alt+Return; sleep 0.4        # and back
+  eval "$(xdotool getwindowgeometry --shell "$win")"
+  check "and back to its size (${WIDTH}x${HEIGHT})" test "${WIDTH}x${HEIGHT}" = 900x700
+  xdotool key x; to 10 10
+  wait $game || { echo "FAILED: the window replay failed"; cat window.err; fail=1; }
+  game=
+  local name differ=0
+  for name in mine.lvx s1.json s2.json s3.json m{1..12}.json; do
+    cmp -s "$here/headless/$name" "$name" || { echo "  differs: $name"; differ=1; }
+  done
+  check "a replay in the window, pointed at, resized and fullscreened, gives headless's dumps and level" \
+    test $differ = 0
+}
+
 session fr ampersand apostrophe
 session de 1 4
+replay
 exit $fail

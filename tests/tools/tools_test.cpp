@@ -525,3 +525,39 @@ TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
 #endif
 
 }  // namespace
+
+// Searches side by side give true answers for any number of processes: a way that replays,
+// "shortest" only where it is (against the breadth-first search), the state bound kept over all
+// of them; one process gives the very same way every run.
+TEST_F(ToolsTest, AnswersHoldForEveryNumberOfJobs) {
+    write_level("short.lvx", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aaf", "aeg", "bbbbbbbb"});
+    const int fewest = fewest_frames("short.lvx", 40);
+    ASSERT_GT(fewest, 0);
+    std::vector<uint8_t> first_keys;
+    for (int jobs : {1, 1, 2, 5}) {
+        tools::SolveOptions options;
+        options.jobs = jobs;
+        options.exhaustive = true;
+        options.max_frames = 200;
+        tools::Solution s = tools::solve_level("short.lvx", options);
+        ASSERT_EQ(s.outcome, tools::Outcome::found) << jobs << " jobs: " << s.reason;
+        EXPECT_TRUE(s.shortest) << jobs << " jobs: " << s.reason;
+        EXPECT_EQ(static_cast<int>(s.keys.size()), fewest) << jobs << " jobs";
+        EXPECT_EQ(s.flags_after.size(), s.keys.size());
+        if (jobs == 1 && first_keys.empty()) {
+            first_keys = s.keys;
+        } else if (jobs == 1) {
+            EXPECT_EQ(s.keys, first_keys) << "one process, two runs, two ways";
+        }
+    }
+    write_level("walk.lvx", walk);
+    for (int jobs : {1, 3}) {
+        tools::SolveOptions options;
+        options.jobs = jobs;
+        options.max_states = 1000;
+        tools::Solution s = tools::solve_level("walk.lvx", options);
+        // A run of frames held in the archive may pass the bound by 40 frames, a node's children by 16.
+        EXPECT_LE(s.states, options.max_states + 40u * jobs) << jobs << " jobs";
+    }
+}
+

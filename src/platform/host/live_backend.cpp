@@ -23,7 +23,9 @@ LiveBackend::LiveBackend(Machine& machine, LiveSession session)
     : machine_(machine),
       host_(session.repeat),
       recorder_(std::move(session.recorder)),
-      clock_(*this, session.time_limit) {
+      clock_(*this, session.time_limit),
+      time_limit_(session.time_limit),
+      replay_(session.script && session.script->brings_input()) {
     if (session.script) {
         script_.emplace(machine, std::move(*session.script), session.repeat);
         script_->record_into(recorder_.get());
@@ -49,7 +51,7 @@ void LiveBackend::wait(uint32_t ms) {
         pump();
     } while (real_ms() < deadline);
     polled_ = false;
-    clock_.wait(ms);
+    if (!clock_.wait(ms)) nothing_comes();
 }
 
 bool LiveBackend::idling(uint32_t ms) {
@@ -60,20 +62,38 @@ bool LiveBackend::idling(uint32_t ms) {
 void LiveBackend::poll(InputPoint point) {
     polled_ = true;
     pump();
-    if (!clock_.poll(point, !machine_.keyboard.buffer().empty())) idle();
+    if (!clock_.poll(point, !machine_.keyboard.buffer().empty())) nothing_comes();
 }
 
 void LiveBackend::block(InputPoint) {
     pump();
-    while (!clock_.block()) {
-        idle();
-        pump();
+    while (!clock_.block()) nothing_comes();
+}
+
+void LiveBackend::nothing_comes() {
+    double until = std::numeric_limits<double>::infinity();  // the wake rule says when to look
+    if (script_) {
+        // Nothing the script holds is still to come: the run ends as a headless one ends here,
+        // once the script's end (or the time limit) has come at the game's pace.
+        uint64_t end = std::max(script_->end(), clock_.now());
+        if (time_limit_) end = std::min<uint64_t>(end, *time_limit_);
+        const double due = moved_at_ + static_cast<double>(end - clock_.now());
+        if (real_ms() >= due) end_run();
+        until = std::min(until, due);
     }
+    if (time_limit_ && !replay_) until = std::min(until, static_cast<double>(*time_limit_));
+    idle_until(until);
+    pump();
 }
 
 void LiveBackend::pump() {
     take_events();
     host_.repeats_until(static_cast<uint64_t>(real_ms()));
+    if (replay_) {
+        host_.queue().clear();
+    } else if (time_limit_ && real_ms() >= *time_limit_) {
+        clock_.time_up();
+    }
 }
 
 void LiveBackend::idle() { idle_until(std::numeric_limits<double>::infinity()); }

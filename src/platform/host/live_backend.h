@@ -13,7 +13,16 @@
 // input points. A script's lines come at their own times on the program's clock, as in a headless
 // run: where the clock jumps to a line, the backend first sleeps until the line's time has come
 // at the game's pace, so a script played in the window looks like the session it records, and
-// gives the same dumps however slow or loaded the machine is.
+// gives the same dumps however slow or loaded the machine is. While a script that brings input
+// plays (keys, the pointer, buttons: a replay), the person's input is not handed over at all (the
+// window's own shortcuts still work): the replay is the script's alone, however the window is
+// pointed at, moved or resized. A script of waits and dumps only leaves the game to the person,
+// with dumps along the way. Where the program
+// waits for input that the script will never bring, the run ends as a headless one ends there,
+// once the script's end (or the time limit) has come at the game's pace.
+//
+// Unless the script is a replay, --time-limit counts real time: the program may idle in waits that hardly move
+// its clock (the editor), and the run still ends when the limit's time has passed.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -74,7 +83,8 @@ protected:
     // after the last picture.
     void present_if_due(bool at_once = false);
 
-    // The person closed the window: the run ends here, and so does its recording.
+    // The person closed the window, or the script is over: the run ends here, and so does its
+    // recording.
     [[noreturn]] void end_run();
 
 private:
@@ -92,6 +102,8 @@ private:
     void sleep_until(double real);
     // The first moment before `until` at which something is due that no event announces.
     double next_wake(double now, double until) const;
+    // The program waits for input and nothing is known to come.
+    void nothing_comes();
     // Whether a wait of `ms` comes in a polling loop that idles.
     bool idling(uint32_t ms);
     void hand_over_host(uint64_t t);
@@ -101,6 +113,8 @@ private:
     std::optional<script::ScriptPlayer> script_;
     std::unique_ptr<script::Recorder> recorder_;
     ProgramClock clock_;
+    std::optional<uint32_t> time_limit_;
+    bool replay_;  // the script brings input: the person's is not handed over
     ScreenPacing pacing_{machine_};
     uint64_t looked_at_ = 0;  // the clock at the last hand-over
     double moved_at_ = 0;     // the real time the clock last moved

@@ -1,15 +1,20 @@
 #include "platform/host/pad_keys.h"
 
+#include <iterator>
+
 namespace platform {
 
 namespace {
 
 constexpr KeyCode up_key{0x48, true}, down_key{0x50, true}, left_key{0x4B, true},
-    right_key{0x4D, true}, enter_key{0x1C, false}, esc_key{0x01, false};
+    right_key{0x4D, true}, enter_key{0x1C, false}, esc_key{0x01, false}, a_key{0x1E, false},
+    z_key{0x2C, false}, y_key{0x15, false}, n_key{0x31, false};
 
 // The key each control stands for, in the order of PadKeys::Control.
-constexpr KeyCode control_key[] = {up_key,    down_key,  left_key, right_key, up_key,   down_key,
-                                   enter_key, esc_key,   up_key,   down_key,  left_key, right_key};
+constexpr KeyCode control_key[] = {up_key,    down_key, left_key, right_key, up_key, down_key,
+                                   enter_key, esc_key,  up_key,   down_key,  left_key, right_key,
+                                   a_key,     z_key,    y_key,    n_key};
+static_assert(std::size(control_key) == PadKeys::controls);
 
 // Where a stick axis stands now (-1, 0 or 1), from where it stood and its new value.
 int stick_position(int was, int value) {

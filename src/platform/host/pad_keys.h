@@ -1,6 +1,8 @@
 // Game controllers as keys of the PC keyboard, for the window and the page alike: the D-pad and
 // the left stick are the grey arrow keys, A the up arrow (jump), B the down arrow (crouch), Start
-// is Enter and Back is Esc. They go down and up through HostInput like the host's keys, so they
+// is Enter and Back is Esc; the left and right shoulder buttons are a and z (the menu's highlight
+// up and down), Y is y and X is n (the answers to the quit question), so a player with only a pad
+// reaches every option of the menu and can answer it. They go down and up through HostInput like the host's keys, so they
 // get the keyboard's repeat, reach the game in menus and games alike and are recorded as key
 // lines. A backend says which control of which pad changed; pads may come and go.
 #pragma once
@@ -23,7 +25,8 @@ public:
     // The controls of one pad that stand for a key.
     enum Control : uint8_t {
         dpad_up, dpad_down, dpad_left, dpad_right, button_a, button_b, button_start, button_back,
-        stick_up, stick_down, stick_left, stick_right, controls
+        stick_up, stick_down, stick_left, stick_right, shoulder_left, shoulder_right, button_y,
+        button_x, controls
     };
 
     // A control of pad `pad` (any number the backend keeps for it) goes down or up.

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
 #include "platform/pc/files.h"
+#include "platform/pc/printable_name.h"
 
 namespace fs = std::filesystem;
 
@@ -70,10 +72,7 @@ std::optional<std::string> FileSystem::find_in_folder(const std::string& name) c
     return find_any_case(in_folder(name));
 }
 
-std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
-    if (auto found = find_in_folder(name)) {
-        return found;
-    }
+std::optional<std::string> FileSystem::find_shipped(const std::string& name) const {
     if (fs::path(name).is_relative()) {
         for (const std::string& dir : data_dirs_) {
             if (auto found = find_any_case(fs::path(dir) / name)) {
@@ -82,6 +81,32 @@ std::optional<std::string> FileSystem::find_for_reading(const std::string& name)
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> FileSystem::find_for_reading(const std::string& name) const {
+    if (name.empty()) {
+        return std::nullopt;
+    }
+    if (user_folder_) {
+        if (auto shipped = find_shipped(name)) {
+            const std::string own = in_folder(name);
+            if (!is_regular(own)) {
+                return shipped;
+            }
+            if (told_.insert(name).second) {
+                std::error_code ec;
+                const fs::path folder = folder_.empty() ? fs::current_path(ec)
+                                                        : fs::absolute(folder_, ec).lexically_normal();
+                std::fprintf(stderr, "voltrim: using %s from %s, not the shipped one\n",
+                             printable_name(name).c_str(), printable_name(folder.string()).c_str());
+            }
+            return own;
+        }
+    }
+    if (auto found = find_in_folder(name)) {
+        return found;
+    }
+    return find_shipped(name);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ namespace platform {
 // directories, in their order, for reading only. The game's folder is the current directory,
 // unless a run gives the game a folder of its own (set_folder); the program's other files (a
 // script's dumps, screenshots, recordings) stay relative to the current directory either way.
+//
+// In the player's own folder the shipped data comes first instead: a file of the folder takes the
+// place of a shipped one only under its exact name, and says so on stderr the first time, so that
+// a stray "Blocks.DAT" of some other program cannot blacken every block unseen.
 class FileSystem {
 public:
     void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
@@ -24,6 +29,7 @@ public:
     void set_folder(std::string folder) { folder_ = std::move(folder); }
     // Where the game's name `name` is, in its folder: a relative name under the folder.
     std::string in_folder(const std::string& name) const;
+    void set_user_folder(bool user_folder) { user_folder_ = user_folder; }
     std::optional<std::string> find_for_reading(const std::string& name) const;
     // The file of the game's folder that the name opens, any case; never a data directory's.
     std::optional<std::string> find_in_folder(const std::string& name) const;
@@ -48,8 +54,12 @@ public:
     }
 
 private:
+    std::optional<std::string> find_shipped(const std::string& name) const;
+
     std::vector<std::string> data_dirs_;
     std::string folder_;
+    bool user_folder_ = false;
+    mutable std::set<std::string> told_;  // the shipped names the folder's own files replaced
     std::optional<std::size_t> fail_after_;
     std::function<void(const std::string&)> on_saved_;
     std::function<void(const std::string&)> on_use_;
@@ -95,9 +105,12 @@ private:
 // - A target with more than one name is written in place, so that every name sees the level; so
 //   is one that the folder does not let the saver replace (a folder the saver cannot write, or a
 //   sticky one and another user's file), if the saver may write the file itself.
-// - A symbolic link is followed to its final target, which is written; the link stays.
+// - A symbolic link is followed to its final target, which is written; the link stays. A link is
+//   followed only as the kernel follows it for this user: in a sticky folder anyone may write
+//   (/tmp), only a link of the user's own or of the folder's owner.
 // - Not opened at all: a directory, a read-only file (no write bit, or one the saver may not
-//   write), a dangling link or a loop of links, a name in a folder that does not exist.
+//   write), a dangling link or a loop of links, a link the kernel would not follow, a name in a
+//   folder that does not exist.
 class TextWriter {
 public:
     explicit TextWriter(const char* name);

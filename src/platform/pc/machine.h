@@ -36,6 +36,9 @@ public:
 
     // Set by the game at start-up: writes the game's state as one JSON object (headless `state`).
     std::function<std::string()> state_json;
+    // Set by the program: called when a finished level has made the next password current (a
+    // person's game keeps the furthest one for the next run).
+    std::function<void()> on_level_finished;
 
 private:
     QuietBackend quiet_;

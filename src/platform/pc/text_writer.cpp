@@ -173,6 +173,29 @@ Replaced replace(const fs::path& target, const std::string& bytes, const struct 
     return Replaced::yes;
 }
 
+// The file a chain of symbolic links leads to, each link followed only as the kernel would follow
+// it for this user (fs.protected_symlinks): a link in a sticky folder that anyone may write, owned
+// neither by the user nor by the folder's owner, is not followed. Resolving the links here and
+// writing the file they name would otherwise let another user's link in /tmp turn a save into a
+// write over any file of the saver's. Nothing for such a link, a dangling link or a loop.
+std::optional<fs::path> follow_links(fs::path path) {
+    constexpr int most_links = 40;  // as many as the kernel follows in one name
+    for (int followed = 0; followed <= most_links; ++followed) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0) return std::nullopt;
+        if (!S_ISLNK(link.st_mode)) return path;
+        struct stat folder {};
+        if (::stat(folder_of(path).c_str(), &folder) != 0) return std::nullopt;
+        const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
+        if (shared && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) return std::nullopt;
+        std::error_code ec;
+        const fs::path to = fs::read_symlink(path, ec);
+        if (ec) return std::nullopt;
+        path = to.is_absolute() ? to : folder_of(path) / to;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 TextWriter::TextWriter(const char* name) {
@@ -191,11 +214,11 @@ TextWriter::TextWriter(const char* name) {
         }
     }
     if (fs::is_symlink(status)) {
-        // The link's final target; a dangling link or a loop is not written.
-        target = fs::canonical(target, ec);
-        if (ec) {
+        const auto followed = follow_links(target);
+        if (!followed) {
             return;
         }
+        target = *followed;
     }
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) {

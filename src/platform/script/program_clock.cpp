@@ -72,6 +72,10 @@ bool ProgramClock::poll(InputPoint point, bool keys_waiting) {
     return true;
 }
 
+void ProgramClock::time_up() {
+    if (limit_) move_to(uint64_t{*limit_} + 1);
+}
+
 bool ProgramClock::block() {
     begin();
     return hand_over_due() || jump();

@@ -54,6 +54,10 @@ public:
     // `keys_waiting`: the BIOS key buffer holds keys.
     bool poll(InputPoint point, bool keys_waiting);
     bool block();
+    // The backend's own clock has reached the time limit (a person at a window, whose program may
+    // idle in a wait that the clock does not count): the clock moves to the limit and the run
+    // ends there, as at a wait past it. Nothing without a limit.
+    void time_up();
 
     uint64_t now() const { return clock_; }
 

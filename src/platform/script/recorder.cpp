@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "platform/pc/files.h"
+#include "platform/pc/printable_name.h"
 #include "platform/script/run_folder.h"
 #include "platform/script/script.h"
 
@@ -34,7 +35,7 @@ Recorder::Recorder(const std::string& path, Form form)
       form_(form),
       file_(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666)) {
     if (!file_) {
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+        throw std::runtime_error("cannot write " + printable_name(path) + ": " + std::strerror(errno));
     }
     head_ = form == Form::run ? "# a run recorded in the window: its levels, then its input\n" : "";
     line(form == Form::run ? "# the input" : "# recorded in the window");
@@ -125,7 +126,7 @@ void Recorder::write_out(const std::string& bytes) {
 void Recorder::stop(int error) {
     std::fprintf(stderr,
                  "voltrim: cannot write the recording %s (%s); it stops at its last whole line\n",
-                 path_.c_str(), std::strerror(error));
+                 printable_name(path_).c_str(), std::strerror(error));
     failed_ = true;
     if (file_) {
         // A line cut short would fail to replay. A device such as /dev/full cannot be cut, but then

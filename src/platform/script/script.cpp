@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "level/level.h"
+#include "platform/pc/printable_name.h"
 #include "platform/pc/unique_fd.h"
 
 namespace platform::script {
@@ -235,13 +236,25 @@ std::string printable(std::string_view word) {
         if (c >= 0x20 && c < 0x7F && c != '\\') {
             out += static_cast<char>(c);
         } else {
-            char code[8];
-            std::snprintf(code, sizeof code, c == '\\' ? "\\\\" : "\\x%02X", c);
-            out += code;
+            out += escaped_byte(c);
         }
     }
     if (word.size() > shown) out += "...";
     return out;
+}
+
+bool Script::brings_input() const {
+    return std::any_of(lines.begin(), lines.end(), [](const ScriptLine& line) {
+        switch (line.command) {
+        case Command::shot:
+        case Command::text:
+        case Command::state:
+        case Command::repeat:
+            return false;
+        default:
+            return true;
+        }
+    });
 }
 
 std::string quote(std::string_view word) { return "'" + printable(word) + "'"; }
@@ -298,7 +311,7 @@ std::optional<std::string> run_file_name_problem(std::string_view name) {
 }
 
 std::variant<Script, std::string> load_script(const std::string& path) {
-    const std::string what = "the script " + path;
+    const std::string what = "the script " + printable_name(path);
     // Opened without waiting: a named pipe would otherwise hold the start until someone writes.
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat st {};
@@ -328,7 +341,7 @@ std::variant<Script, std::string> load_script(const std::string& path) {
     text.resize(got);
     auto read = read_script(text);
     if (auto* error = std::get_if<ScriptError>(&read)) {
-        return path + ":" + std::to_string(error->line) + ": " + error->message;
+        return printable_name(path) + ":" + std::to_string(error->line) + ": " + error->message;
     }
     return std::get<Script>(std::move(read));
 }

@@ -45,6 +45,9 @@ struct Script {
     std::vector<RunFile> files;     // a run's levels, none for a plain script
     std::vector<ScriptLine> lines;  // in file order, so in time order
     uint64_t end = 0;               // the final schedule time (after a trailing wait)
+
+    // Whether a line hands the program input (a key, the pointer, a button), not only dumps.
+    bool brings_input() const;
 };
 
 struct ScriptError {

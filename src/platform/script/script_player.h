@@ -37,6 +37,8 @@ public:
     // In time order, every line and repeat due at or before `t`; a repeat and a line due at the
     // same time: the line first.
     bool hand_over_until(uint64_t t) override;
+    // The clock at the script's final wait's end.
+    uint64_t end() const { return script_.end; }
 
 private:
     std::optional<uint64_t> next_repeat() const;

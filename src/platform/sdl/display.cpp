@@ -37,18 +37,30 @@ Display::VideoSubsystem::VideoSubsystem() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         fail("cannot start the video");
     }
+    // With no display to open a window on, SDL falls back to a driver that shows nothing: the
+    // game would run unseen until it is killed. Asked for by name (the tests), such a driver is
+    // meant.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!SDL_getenv("SDL_VIDEODRIVER") && driver &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw platform::NoDisplay();
+    }
 }
 
 Display::VideoSubsystem::~VideoSubsystem() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
-Display::Display(const DisplayOptions& options) : integer_(options.integer) {
+Display::Display(const DisplayOptions& options, Size opening) : integer_(options.integer) {
     Size size{320 * options.scale, 240 * options.scale};
-    if (options.scale <= 0) {
+    if (options.scale <= 0 && opening.w > 0 && opening.h > 0) {
+        size = {std::clamp(opening.w, 320, largest_window), std::clamp(opening.h, 240, largest_window)};
+    } else if (options.scale <= 0) {
         SDL_Rect desktop{0, 0, 640 + 48, 480 + 48};
         SDL_GetDisplayUsableBounds(0, &desktop);
         size = default_window_size(desktop.w, desktop.h);
     }
     const int w = size.w, h = size.h;
+    windowed_ = size;
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) {
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -59,6 +71,9 @@ Display::Display(const DisplayOptions& options) : integer_(options.integer) {
         fail("cannot open the window");
     }
     window_id_ = SDL_GetWindowID(window_.get());
+    if (options.fullscreen) {
+        fill_desktop();
+    }
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     SDL_SetWindowMaximumSize(window_.get(), largest_window, largest_window);
     // Keys are read as keys: no text input, so no input method pops up over the game.
@@ -411,9 +426,40 @@ void Display::show_on_renderer(const Image& image) {
     SDL_RenderPresent(r);
 }
 
+bool Display::fullscreen() const {
+    return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+Size Display::windowed_size() const {
+    if (fullscreen()) return windowed_;
+    Size now;
+    SDL_GetWindowSize(window_.get(), &now.w, &now.h);
+    return now;
+}
+
+// Without a window manager nobody acts on the request for fullscreen: SDL takes the window for
+// desktop-sized while the window itself keeps its size, and the picture is cut. So the window is
+// first given the desktop's place and size itself, which a window manager then makes fullscreen,
+// and gets its own size back when it leaves fullscreen.
 void Display::toggle_fullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen()) {
+        SDL_SetWindowFullscreen(window_.get(), 0);
+        SDL_SetWindowSize(window_.get(), windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_.get(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        return;
+    }
+    windowed_ = windowed_size();
+    fill_desktop();
+    SDL_SetWindowFullscreen(window_.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void Display::fill_desktop() {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_.get()), 0), &desktop) != 0) {
+        return;
+    }
+    SDL_SetWindowPosition(window_.get(), desktop.x, desktop.y);
+    SDL_SetWindowSize(window_.get(), desktop.w, desktop.h);
 }
 
 void Display::set_title(const std::string& note) {

@@ -25,6 +25,7 @@
 #include "platform/pc/console.h"
 #include "platform/pc/screen_image.h"
 #include "platform/pc/video.h"
+#include "platform/host/open_live_backend.h"
 #include "platform/sdl/scaler.h"
 #include "platform/host/viewport.h"
 
@@ -39,7 +40,8 @@ struct DisplayOptions {
 class Display {
 public:
     // Throws std::runtime_error with SDL's message when there is no window to be had.
-    explicit Display(const DisplayOptions& options);
+    // `opening`: the size to open at when no scale is given (the last run's; 0 x 0 for none).
+    explicit Display(const DisplayOptions& options, Size opening = {});
     ~Display();
     Display(const Display&) = delete;
     Display& operator=(const Display&) = delete;
@@ -48,6 +50,9 @@ public:
     // console shows it) in this blink phase. A screen equal to the one shown costs a comparison.
     void show(const Video& video, const Console& console, bool cursor_on);
     void toggle_fullscreen();
+    bool fullscreen() const;
+    // The window's size when it is not fullscreen (the size it had before, while it is).
+    Size windowed_size() const;
 
     // Where a picture of that size lands in the drawable as it is now.
     Layout layout(int src_w, int src_h) const;
@@ -69,6 +74,8 @@ private:
     using Texture = std::unique_ptr<SDL_Texture, Deleter>;
 
     static int watch(void* self, SDL_Event* event);
+    // Gives the window the place and size of the desktop it is on.
+    void fill_desktop();
     bool within_largest_size();
     // Keeps what the screen shows; false when it is what was kept before.
     bool remember(const Video& video, const Console& console, bool cursor_on);
@@ -96,6 +103,7 @@ private:
         ~VideoSubsystem();
     } video_;
     bool integer_;
+    Size windowed_;  // the window's size before it went fullscreen
     std::unique_ptr<SDL_Window, Deleter> window_;
     std::unique_ptr<SDL_Renderer, Deleter> renderer_;
     Texture source_, scaled_;

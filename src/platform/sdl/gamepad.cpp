@@ -33,6 +33,10 @@ bool Gamepads::handle(const SDL_Event& event, HostInput& input, uint64_t now_ms)
         case SDL_CONTROLLER_BUTTON_B: control = PadKeys::button_b; break;
         case SDL_CONTROLLER_BUTTON_START: control = PadKeys::button_start; break;
         case SDL_CONTROLLER_BUTTON_BACK: control = PadKeys::button_back; break;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: control = PadKeys::shoulder_left; break;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: control = PadKeys::shoulder_right; break;
+        case SDL_CONTROLLER_BUTTON_Y: control = PadKeys::button_y; break;
+        case SDL_CONTROLLER_BUTTON_X: control = PadKeys::button_x; break;
         default: return true;
         }
         keys_.set(event.cbutton.which, control, event.type == SDL_CONTROLLERBUTTONDOWN, input,

@@ -10,9 +10,11 @@ namespace platform {
 namespace {
 
 std::unique_ptr<Backend> open_live_backend(Machine& machine, const WindowOptions& options,
-                                           LiveSession session) {
+                                           LiveSession session, KeptWindow kept) {
     try {
-        return make_window_backend(machine, options, std::move(session));
+        return make_window_backend(machine, options, std::move(session), std::move(kept));
+    } catch (const NoDisplay&) {
+        throw;
     } catch (const std::runtime_error& e) {
         throw std::runtime_error(std::string("cannot open the window: ") + e.what());
     }

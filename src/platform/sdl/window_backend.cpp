@@ -57,15 +57,22 @@ uint16_t button_bit(Uint8 sdl_button) {
 
 class WindowBackend final : public LiveBackend {
 public:
-    WindowBackend(Machine& machine, const WindowOptions& options, LiveSession session)
+    WindowBackend(Machine& machine, const WindowOptions& options, LiveSession session, KeptWindow kept)
         : LiveBackend(machine, std::move(session)),
-          display_(DisplayOptions{options.fullscreen, options.scale, options.integer}) {
+          display_(DisplayOptions{options.fullscreen, options.scale, options.integer},
+                   Size{kept.width, kept.height}),
+          on_close_(std::move(kept.on_close)) {
         // What keys type comes as text events (on by default where no on-screen keyboard is).
         SDL_StartTextInput();
         // The first picture costs the renderer's start-up; the run's clock starts after it.
         present_if_due();
         start_ = Clock::now();
         pacing().clock_restarted();
+    }
+    ~WindowBackend() override {
+        if (!on_close_) return;
+        const Size size = display_.windowed_size();
+        on_close_(WindowState{size.w, size.h, display_.fullscreen()});
     }
 
 private:
@@ -244,6 +251,7 @@ private:
     }
 
     Display display_;
+    std::function<void(const WindowState&)> on_close_;
     Gamepads gamepads_;
     Clock::time_point start_ = Clock::now();
 
@@ -259,8 +267,8 @@ private:
 }  // namespace
 
 std::unique_ptr<Backend> make_window_backend(Machine& machine, const WindowOptions& options,
-                                             LiveSession session) {
-    return std::make_unique<WindowBackend>(machine, options, std::move(session));
+                                             LiveSession session, KeptWindow kept) {
+    return std::make_unique<WindowBackend>(machine, options, std::move(session), std::move(kept));
 }
 
 }  // namespace platform

@@ -10,8 +10,8 @@ namespace platform {
 class Machine;
 
 // The window, not yet attached to the machine; throws std::runtime_error with SDL's message when
-// there is no window to be had.
+// there is no window to be had, and NoDisplay when there is no display at all.
 std::unique_ptr<Backend> make_window_backend(Machine& machine, const WindowOptions& options,
-                                             LiveSession session = {});
+                                             LiveSession session = {}, KeptWindow kept = {});
 
 }  // namespace platform

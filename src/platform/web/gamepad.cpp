@@ -13,7 +13,8 @@ namespace {
 constexpr std::pair<int, PadKeys::Control> pad_buttons[] = {
     {12, PadKeys::dpad_up},  {13, PadKeys::dpad_down},     {14, PadKeys::dpad_left},
     {15, PadKeys::dpad_right}, {0, PadKeys::button_a},     {1, PadKeys::button_b},
-    {9, PadKeys::button_start}, {8, PadKeys::button_back},
+    {9, PadKeys::button_start}, {8, PadKeys::button_back}, {4, PadKeys::shoulder_left},
+    {5, PadKeys::shoulder_right}, {3, PadKeys::button_y},  {2, PadKeys::button_x},
 };
 
 }  // namespace

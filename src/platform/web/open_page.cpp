@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 
 std::unique_ptr<Backend> open_live_backend(Machine& machine, const WindowOptions&,
-                                           LiveSession session) {
+                                           LiveSession session, KeptWindow) {
     return make_web_backend(machine, std::move(session));
 }
 

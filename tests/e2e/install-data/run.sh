@@ -9,7 +9,8 @@
 # the shipped level from the installed data directory (also in the window, where the build has
 # one, through the installed window module), that a level file in the current directory wins over
 # it, that the editor saves into the current directory, and that voltrim-level finds the installed
-# files too.
+# files too; then that the install, moved to another place, still finds its data beside the
+# program or through XDG_DATA_DIRS, and that a person's game keeps its files in the user folder.
 set -euo pipefail
 src=$1 work=$2 sdl=${3:-OFF} build=${4:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -83,6 +84,29 @@ check "voltrim-level checks the installed level" \
   bash -c "cd '$work/tools' && '$prefix/bin/voltrim-level' check level1.lvd >/dev/null"
 check "and draws it with the installed pictures" \
   bash -c "cd '$work/tools' && '$prefix/bin/voltrim-level' render level1.lvd level1.png && test -s level1.png"
+
+if [ "$sdl" = 1 ] || [ "$sdl" = ON ]; then
+  # A person's game (no script) starts in the user folder, made on first use, wherever it was
+  # started from.
+  check "a person's game from /" bash -c "cd / && HOME='$work/home' XDG_DATA_HOME= SDL_VIDEODRIVER=offscreen \
+    '$prefix/bin/voltrim' --time-limit 200 --no-config 2>/dev/null; test \$? = 3"
+  check "makes the user folder" test -d "$work/home/.local/share/voltrim"
+fi
+
+# The install moved elsewhere, as a package unpacked in another place: the data beside the program.
+mv "$prefix" "$work/moved"
+mkdir "$work/moved-run"
+prefix=$work/moved
+check "a game of the moved install" run "$work/moved-run" play.txt
+check "plays the level beside the program" \
+  test "$(state_grid "$work/moved-run/game.json")" = "$(grid_of "$work/moved/share/voltrim/level1.lvd")"
+# And with its data only in a folder XDG_DATA_DIRS names.
+mkdir -p "$work/xdg" "$work/xdg-run"
+mv "$work/moved/share/voltrim" "$work/xdg/voltrim"
+check "a game with the data in XDG_DATA_DIRS" \
+  bash -c "cd '$work/xdg-run' && XDG_DATA_DIRS='$work/none:$work/xdg' timeout 60 '$prefix/bin/voltrim' --headless --script '$here/play.txt' >/dev/null 2>&1"
+check "plays the level XDG_DATA_DIRS holds" \
+  test "$(state_grid "$work/xdg-run/game.json")" = "$(grid_of "$work/xdg/voltrim/level1.lvd")"
 
 [ $fail = 0 ] && echo "install: all checks passed"
 exit $fail

@@ -31,9 +31,13 @@ check_install_tree() {
   for f in "$bindir/voltrim" "$bindir/voltrim-level" share/applications/voltrim.desktop \
            share/metainfo/example.voltrim.voltrim.metainfo.xml share/man/man6/voltrim.6.gz \
            share/man/man6/voltrim-level.6.gz share/doc/voltrim/README.md \
-           share/doc/voltrim/copyright share/doc/voltrim/changelog.gz; do
+           share/doc/voltrim/copyright share/doc/voltrim/LICENSE share/doc/voltrim/changelog.gz \
+           share/voltrim/screenshots/menu.png share/voltrim/screenshots/game.png \
+           share/voltrim/screenshots/editor.png; do
     check "installed $f" test -f "$prefix/$f"
   done
+  check "the metainfo's licence is MIT" \
+    grep -q '<project_license>MIT</project_license>' "$prefix/share/metainfo/example.voltrim.voltrim.metainfo.xml"
   for f in "$src"/data/*.dat "$src"/data/*.lvd; do
     check "shipped $(basename "$f") as it is" cmp -s "$f" "$prefix/share/voltrim/$(basename "$f")"
   done
