@@ -35,14 +35,15 @@ export function cases() {
 // The answer without its time, which differs from run to run: "..., in 0.34 s, 10 MB".
 export const timeless = (text) => text.replace(/ in [0-9.]+ s/, '');
 
-// The native command in a scratch folder holding the case's files: its exit status, its answer
+// The native command in a scratch folder holding the case's files, one search in one process as
+// the page's worker has it (--jobs 1, unless `options` say otherwise): its exit status, its answer
 // line (or what it said on stderr), the way as --out --run writes it, and the wall time of the run.
 export function nativeSolve(c, options = []) {
   const dir = mkdtempSync(path.join(os.tmpdir(), 'voltrim-solve-'));
   try {
     for (const [name, bytes] of Object.entries(c.files)) writeFileSync(path.join(dir, name), bytes);
     const started = process.hrtime.bigint();
-    const run = spawnSync(levelTool, ['solve', c.level, '--out', 'way.txt', '--run', '--explain', 'explain.png', ...options],
+    const run = spawnSync(levelTool, ['solve', c.level, '--jobs', '1', '--out', 'way.txt', '--run', '--explain', 'explain.png', ...options],
       { cwd: dir, encoding: 'latin1', timeout: 300000 });
     const wall = Number(process.hrtime.bigint() - started) / 1e9;
     const out = path.join(dir, 'way.txt');
