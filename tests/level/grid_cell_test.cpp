@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -15,6 +15,13 @@
 namespace {
 
 // The lookup as the game wrote it: the quotient in double, its bounds, then truncation.
+template <class To, class From>
+To bits_as(From from) {
+    To to;
+    std::memcpy(&to, &from, sizeof to);
+    return to;
+}
+
 bool divided(double at, int cells, int& cell) {
     double q = at / 10;
     if (!(q > -1.0 && q < cells)) return false;
@@ -35,7 +42,7 @@ TEST(GridCell, MatchesTheDivisionForEveryFloatAndProbeOffset) {
     // Every float from -50 to 370 (both zeros and the subnormals too), by its bit pattern, with
     // every offset the probes add: rows -1 ... 10 below the top, columns 0 ... 9 right of the left.
     const int offsets[] = {-1, 0, 1, 2, 4, 5, 6, 7, 8, 9, 10};
-    const uint32_t positive = std::bit_cast<uint32_t>(370.0f), negative = std::bit_cast<uint32_t>(50.0f);
+    const uint32_t positive = bits_as<uint32_t>(370.0f), negative = bits_as<uint32_t>(50.0f);
     const uint64_t total = uint64_t{positive} + 1 + negative + 1;
     const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
     std::vector<uint64_t> wrong(threads);
@@ -46,7 +53,7 @@ TEST(GridCell, MatchesTheDivisionForEveryFloatAndProbeOffset) {
             for (uint64_t n = total * t / threads; n < total * (t + 1) / threads; ++n) {
                 uint32_t bits = n <= positive ? static_cast<uint32_t>(n)
                                               : 0x80000000u | static_cast<uint32_t>(n - positive - 1);
-                const float f = std::bit_cast<float>(bits);
+                const float f = bits_as<float>(bits);
                 for (int offset : offsets) {
                     const double at = static_cast<double>(f) + offset;
                     for (int cells : {ROWS, COLS}) {
