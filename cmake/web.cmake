@@ -33,6 +33,18 @@ foreach(file ${voltrim_web_data})
   target_link_options(voltrim_page_program INTERFACE "SHELL:--preload-file ${file}@/data/${name}")
 endforeach()
 
+# The page's solver (voltrim-solver, src/CMakeLists.txt): a module the page's worker loads only when
+# asked, called by its exported functions; the shipped data files (a few kilobytes) are inside it.
+add_library(voltrim_solver_program INTERFACE)
+target_link_options(voltrim_solver_program INTERFACE
+  -sENVIRONMENT=worker -sFORCE_FILESYSTEM=1
+  -sEXPORTED_FUNCTIONS=['_main','_voltrim_solve','_voltrim_solver_answer','_voltrim_solver_run','_voltrim_solver_keys','_voltrim_solver_key_count','_voltrim_solver_picture','_voltrim_solver_picture_width','_voltrim_solver_picture_height']
+  -sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','HEAPU8'])
+foreach(file ${voltrim_web_data})
+  get_filename_component(name ${file} NAME)
+  target_link_options(voltrim_solver_program INTERFACE "SHELL:--embed-file ${file}@/data/${name}")
+endforeach()
+
 # The site: the page of web/ beside the program, as any static web server can serve it.
 file(GLOB voltrim_web_page CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 add_custom_target(voltrim-site ALL

@@ -94,6 +94,7 @@ function listLevels() {
   const none = levels.length === 0;
   document.getElementById('export').disabled = none;
   document.getElementById('share').disabled = none;
+  document.getElementById('solve').disabled = none;
 }
 
 function storeTrouble(error) {
@@ -235,6 +236,10 @@ document.getElementById('export').onclick = () => {
   link.download = file;
   link.click();
   setTimeout(() => URL.revokeObjectURL(link.href), 1000);
+};
+
+document.getElementById('solve').onclick = () => {
+  if (levelList.value) voltrimSolver.ask(levelList.value, levelsDir);
 };
 
 // --- Share links: #level=NAME.BASE64URL, in the fragment, so no server ever sees the level ---

@@ -150,3 +150,18 @@ export async function importLevel(page, name, bytes) {
 export function dumpFiles(script) {
   return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);
 }
+
+// A page in a game of the first level, the time of every picture it draws kept in
+// window.frameTimes (performance.now()), for the frame period.
+export async function openGameTimed(context, url) {
+  const page = await openGame(context, url);
+  await toMenu(page);
+  await keys(page, 'Enter');
+  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
+  await page.evaluate(() => {
+    window.frameTimes = [];
+    const shown = Module.onFrame;
+    Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
+  });
+  return page;
+}
