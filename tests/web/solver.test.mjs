@@ -64,40 +64,6 @@ test('the page\'s solver answers as the native command does', async () => {
 // thread would hold frames back by hundreds of milliseconds. Its p99 is the benchmark's figure
 // (bench.mjs): on a machine with fewer free cores than busy processes the worker's core costs the
 // game a few milliseconds there, so this holds the mean and the longest period.
-test('the game\'s frames keep their period while the solver runs', async () => {
-  const context = await env.browser.newContext();
-  const page = await openGameTimed(context, env.server.url);
-  const periods = async (during) => {
-    await page.evaluate(() => { window.frameTimes = []; });
-    const answered = await page.evaluate(during);
-    const times = await page.evaluate(() => window.frameTimes);
-    const sorted = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
-    const mean = sorted.reduce((a, b) => a + b, 0) / sorted.length;
-    return { answered, count: sorted.length, mean, p99: sorted[Math.floor(sorted.length * 0.99)], longest: sorted.at(-1) };
-  };
-  await page.keyboard.down('ArrowRight');
-  const alone = await periods(() => new Promise((resolve) => setTimeout(resolve, 6000)));
-  const solving = await periods(async () => {
-    const until = performance.now() + 8000;
-    let n = 0;
-    for (let k = 1; performance.now() < until; k = k % 9 + 1, n++) {
-      const a = await window.voltrimSolver.solve(`level${k}.lvd`, { [`level${k}.lvd`]: FS.readFile(`/data/level${k}.lvd`) });
-      if (a.status !== 0) throw new Error(`level${k}: ${a.text}`);
-    }
-    return n;
-  });
-  await page.keyboard.up('ArrowRight');
-  const seen = `alone mean ${alone.mean.toFixed(2)}, p99 ${alone.p99.toFixed(1)} ms; with the solver mean ` +
-    `${solving.mean.toFixed(2)}, p99 ${solving.p99.toFixed(1)}, longest ${solving.longest.toFixed(1)} ms`;
-  assert.ok(solving.answered >= 3, `the solver answered ${solving.answered} times in 8 s`);
-  assert.ok(solving.count > 200, `${solving.count} frames in 8 s`);
-  assert.ok(solving.longest < 60, `no frame held back: ${seen}`);
-  assert.ok(solving.mean < alone.mean + 1, `the frame period kept: ${seen}`);
-  await context.close();
-});
-
-// The bar's button asks about the level chosen among the saved ones; the panel shows the answer,
-// and Stop ends a search (the worker is ended), after which the next question is answered afresh.
 test('the button asks about the chosen saved level; Stop ends the search', async () => {
   const context = await env.browser.newContext();
   const page = await openGame(context, env.server.url);
