@@ -43,8 +43,12 @@ Layout layout_for(int out_w, int out_h, int src_w, int src_h, bool integer) {
             layout.picture.h = out_h;
             layout.picture.w = out_h * 4 / 3;
         }
-        layout.kx = std::max(1, layout.picture.w / src_w);
-        layout.ky = std::max(1, layout.picture.h / src_h);
+        // Nearest neighbour up to the first whole multiple at least as large as the picture,
+        // then smoothly down: every edge of the screen's pixels stays within one pixel of the
+        // picture, where a smooth step up from a smaller multiple spreads it over several (the
+        // 720-wide text screen at 1x on a picture 975 wide, say).
+        layout.kx = std::max(1, (layout.picture.w + src_w - 1) / src_w);
+        layout.ky = std::max(1, (layout.picture.h + src_h - 1) / src_h);
     }
     layout.picture.x = (out_w - layout.picture.w) / 2;
     layout.picture.y = (out_h - layout.picture.h) / 2;

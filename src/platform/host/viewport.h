@@ -1,6 +1,8 @@
 // Where the picture goes in the window or the page: kept at 4:3 with black bars, drawn sharp by
-// scaling with nearest neighbour to a whole multiple first and smoothly from there to the final
-// size; and where the pointer is on the 320 x 200 screen. Plain geometry, tested alone.
+// scaling with nearest neighbour to a whole multiple first (the smallest one that is not smaller
+// than the final size) and smoothly from there down to the final size, text screens and
+// graphics screens alike; and where the pointer is on the 320 x 200 screen. Plain geometry,
+// tested alone.
 #pragma once
 
 namespace platform {
