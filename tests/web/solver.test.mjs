@@ -4,7 +4,7 @@
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
 import { existsSync } from 'node:fs';
-import { useBrowser, openGame, openGameTimed, sleep, importLevel, levelBytes, simpleLevel } from './page.mjs';
+import { useBrowser, openGame, sleep, importLevel, levelBytes, simpleLevel } from './page.mjs';
 import { cases, levelTool, nativeSolve, pageSolve, pngPixels, timeless } from './solver-cases.mjs';
 
 const env = useBrowser();
