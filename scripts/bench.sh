@@ -12,9 +12,9 @@
 #     every scripted case, and start-up to the menu;
 #   - in a window on Xvfb: start-up to the first picture, the frame period over 1,000 game
 #     frames, and the CPU the program takes in the main menu, the quit confirmation, a game where
-#     nothing is pressed and a game walking (driven by --script), and in the idle editor (driven
-#     by xdotool: a script's lines to come keep the editor's waits at the game's pace), sampled
-#     from /proc.
+#     nothing is pressed and a game walking (driven by --script), and in the intro, the idle editor
+#     and the editor with the mouse moving (driven by xdotool: a script's lines to come keep the
+#     editor's waits at the game's pace), sampled from /proc.
 # A full run writes its figures into docs/performance.md: the tables "machine" and "game and
 # window" (scripts/perf_table.py; other benchmarks keep tables of their own there).
 # The window's figures need Xvfb (started on a free display and stopped again when DISPLAY is not
@@ -373,19 +373,32 @@ sample 13300 16300 "game, nothing pressed" 1
 sample 17300 20300 "game, walking" 10
 wait $pid || true
 
-# The idle editor as a person leaves it, with no script: xdotool takes it there.
+# The intro and the editor as a person meets them, with no script: xdotool takes the program
+# from the intro (nobody at it, its banner recoloured eight times a second) to the idle editor,
+# and then moves the pointer over the editor a hundred times a second, as a mouse reports.
 if command -v xdotool > /dev/null; then
   (cd "$work" && exec "$voltrim" > /dev/null 2>&1) &
   pid=$!
   win=$(timeout 20 xdotool search --sync --onlyvisible --name Voltrim | head -1)
   eval "$(xdotool getwindowgeometry --shell "$win")"
   xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))  # no window manager: keys go there
+  t0=$(now_ns)
+  sample 1000 4000 "intro" 1
   xdotool key space; sleep 0.3; xdotool key 4; xdotool key Return
   t0=$(now_ns)
   sample 1000 4000 "idle editor" 1
+  moves=()
+  for i in $(seq 400); do
+    moves+=(mousemove $((X + WIDTH / 4 + i * 7 % (WIDTH / 2))) $((Y + HEIGHT / 4 + i * 3 % (HEIGHT / 2))) sleep 0.01)
+  done
+  xdotool "${moves[@]}" &
+  mover=$!
+  t0=$(now_ns)
+  sample 500 3500 "editor, the mouse moving" 2
+  wait $mover || true
   kill $pid; wait $pid 2> /dev/null || true
 else
-  echo "no xdotool: the idle editor's figure is left out"
+  echo "no xdotool: the intro's and the editor's figures are left out"
 fi
 
 machine "load average at the end" "$(cut -d' ' -f1-3 /proc/loadavg)"

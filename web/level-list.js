@@ -1,7 +1,8 @@
 // The saved levels as a list: each with its picture, drawn by the program as the editor shows
 // the level, and what can be done with it: play it (through the menu's external-level prompt),
 // edit it (loaded in the editor), export it, share a link to it, rename it, delete it (with a
-// moment to undo). The storage, its name rule and the export and share links are app.js's.
+// moment to undo). The storage, the program's name rule and the export and share links are
+// app.js's.
 'use strict';
 
 (() => {
@@ -19,45 +20,48 @@
   }
 
   // The game is asked through the keys a player would type, from the main menu only.
-  function fromMenu(keys) {
+  function fromMenu(steps) {
     if (document.body.dataset.screen !== 'text') {
       say('Go back to the main menu first (Esc leaves a game; the editor\'s menu has "4. Quit editor").', true);
       return;
     }
     canvas.focus();
-    typeKeys(keys);
+    typeSteps(steps);
+  }
+
+  // The list's own export and share are the bar's, for the level chosen there.
+  function fromBar(file, button) {
+    levelList.value = file;
+    document.getElementById(button).click();
   }
 
   const actions = {
-    play: (file) => fromMenu([['3', 'Digit3'], ['Enter', 'Enter'], ...letterKeys(levelName(file)), ['Enter', 'Enter']]),
-    edit: (file) => fromMenu([['4', 'Digit4'], ['Enter', 'Enter'], ['Escape', 'Escape'], ['2', 'Digit2'],
-      ...letterKeys(levelName(file)), ['Enter', 'Enter']]),
-    export: (file) => { levelList.value = file; document.getElementById('export').click(); },
-    share: (file) => { levelList.value = file; document.getElementById('share').click(); },
-    rename(file) {
-      const name = prompt(`A new name for ${file}:`, levelName(file));
-      if (!name || `${name}.lvx` === file) return;
-      const bytes = FS.readFile(`${levelsDir}/${file}`);
-      if (storeLevel(`${name}.lvx`, bytes, 'the rename') === null) return;
-      FS.unlink(`${levelsDir}/${file}`);
-      persist(() => listLevels());
-      listLevels();
-      say(`${file} is now ${levelName(`${name}.lvx`)}.lvx.`);
+    play: (file) => fromMenu(['3', '\n', `${stem(file)}\n`]),
+    edit: (file) => fromMenu(['4', '\n', '\x1b', '2', `${stem(file)}\n`]),
+    export: (file) => fromBar(file, 'export'),
+    share: (file) => fromBar(file, 'share'),
+    async rename(file) {
+      const name = prompt(`A new name for ${file}:`, stem(file));
+      if (!name || levelFile(`${name}.lvx`) === file) return;
+      const bytes = readLevel(file);
+      const result = await storeLevel(`${name}.lvx`, bytes);
+      if (!result.file) {
+        say(`${file} was not renamed: ${result.refused}.`, true);
+        return;
+      }
+      if (await dropLevel(file)) say(`${file} is now ${result.file}.`);
     },
-    delete(file) {
-      const bytes = FS.readFile(`${levelsDir}/${file}`);
-      FS.unlink(`${levelsDir}/${file}`);
-      persist(() => listLevels());
-      listLevels();
+    async delete(file) {
+      const bytes = readLevel(file);
+      if (!(await dropLevel(file))) return;
       say(`Deleted ${file}. `);
       const undo = document.createElement('button');
       undo.id = 'undo-delete';
       undo.textContent = 'Undo';
-      undo.onclick = () => {
-        FS.writeFile(`${levelsDir}/${file}`, bytes);
-        persist(() => listLevels());
-        listLevels();
-        say(`${file} is back.`);
+      undo.onclick = async () => {
+        undo.remove();
+        const result = await storeLevel(file, bytes);
+        say(result.file ? `${file} is back.` : `${file} could not be put back: ${result.refused}.`, !result.file);
       };
       message.append(undo);
       setTimeout(() => undo.remove(), 8000);

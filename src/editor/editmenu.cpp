@@ -14,7 +14,7 @@ namespace {
 // plain name in the current directory.
 bool readfilename(char filename[13]) {
     gotoxy(1, 8);
-    readline(filename, 9);
+    readline(filename, NAMELEN + 1);
     const bool plain = plainname(filename);
     std::strcat(filename, ".lvx");
     return plain;
@@ -50,11 +50,7 @@ void editsave() {
     if (readfilename(filename)) {
         platform::TextWriter save(filename);
         if (save.is_open()) {
-            for (int row = 0; row < ROWS; row++) {
-                for (int col = 0; col < COLS; col++) save.put(static_cast<char>('a' + block[row][col]));
-                // Five lines of four rows: the form every level reader of the game takes.
-                if (row % 4 == 3) save.put('\n');
-            }
+            for (char c : leveltext(block)) save.put(c);
             saved = save.commit();
         }
     }

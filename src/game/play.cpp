@@ -43,7 +43,7 @@ uint8_t choosepic() {
 void external_level() {
     gotoxy(1, 13);
     cprintf("Enter level file name to load:");
-    extrnfilename[0] = 9;  // eight characters, so that the name and ".lvx" fill the 13 bytes
+    extrnfilename[0] = NAMELEN + 1;  // so that the name and ".lvx" fill the 13 bytes
     cgets(extrnfilename);
     adjcgets(extrnfilename);
     // Only a plain name in the current directory is loaded; any other opens nothing, and the

@@ -3,6 +3,11 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+namespace platform {
+class TextReader;
+}
 
 constexpr int ROWS = 20;
 constexpr int COLS = 32;
@@ -45,6 +50,14 @@ uint8_t levelcell(char letter);
 inline bool plainname(const char* name) {
     return name[0] != 0 && name[0] != '.' && std::strpbrk(name, "/\\") == nullptr;
 }
+// The longest level name the prompts keep: the name, ".lvx" and the terminator fill 13 bytes.
+constexpr int NAMELEN = 8;
+// The grid as the editor saves it: five lines of 128 letters, a line end after every fourth row.
+std::string leveltext(const uint8_t grid[ROWS][COLS]);
+// Whether a file holds a whole level as the loaders read it: 640 letters 'a' ... 'y' after the
+// whitespace before each, whatever follows the 640th. Its cells go into `grid`. The loaders take
+// any file; what is kept as a level (an import, a share link) is asked this first.
+bool wholelevel(platform::TextReader& in, uint8_t grid[ROWS][COLS]);
 
 void gamepal();
 // The editor's colours, over the game palette, for the four entries a game keeps black.

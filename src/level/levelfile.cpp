@@ -10,6 +10,25 @@ uint8_t levelcell(char letter) {
     return levelletter(letter) ? static_cast<uint8_t>(letter - 'a') : uint8_t{EMPTY};
 }
 
+std::string leveltext(const uint8_t grid[ROWS][COLS]) {
+    std::string text;
+    for (int row = 0; row < ROWS; row++) {
+        for (int col = 0; col < COLS; col++) text += static_cast<char>('a' + grid[row][col]);
+        if (row % 4 == 3) text += '\n';
+    }
+    return text;
+}
+
+bool wholelevel(platform::TextReader& in, uint8_t grid[ROWS][COLS]) {
+    for (int row = 0; row < ROWS; row++)
+        for (int col = 0; col < COLS; col++) {
+            char letter;
+            if (!in.extract(letter) || !levelletter(letter)) return false;
+            grid[row][col] = levelcell(letter);
+        }
+    return true;
+}
+
 void getlevel(const char* levelfile) {
     platform::TextReader in(levelfile);
     if (!in.is_open()) return;

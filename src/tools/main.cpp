@@ -233,16 +233,6 @@ int solve(const std::vector<std::string>& args) {
         std::fflush(stdout);
         if (terminal) std::fputs("\r\033[K", stderr);
     };
-    auto searched = [&] {
-        char text[96];
-        if (s.states == 0) {
-            std::snprintf(text, sizeof text, "from the reach map alone, in %.2f s", s.seconds);
-        } else {
-            std::snprintf(text, sizeof text, "%llu states searched in %.2f s, %.0f MB",
-                          static_cast<unsigned long long>(s.states), s.seconds, s.peak_bytes / 1048576.0);
-        }
-        return std::string(text);
-    };
     if (terminal && (s.outcome == tools::Outcome::unreadable || s.outcome == tools::Outcome::refused)) {
         std::fputs("\r\033[K", stderr);
     }
@@ -254,18 +244,13 @@ int solve(const std::vector<std::string>& args) {
             std::fprintf(stderr, "voltrim-level: %s cannot be played: %s\n", shown(args[0]).c_str(), s.reason.c_str());
             return 2;
         case tools::Outcome::no_way:
-            answer("no way exists: " + s.reason + " (" + searched() + ")");
-            return 1;
         case tools::Outcome::not_found:
-            answer("none found within the limits: " + s.reason + " (" + searched() + ")");
-            return 3;
         case tools::Outcome::found:
             break;
     }
-    std::string shortest = s.shortest         ? "the shortest way"
-                           : s.reason.empty() ? "not proven the shortest (--exhaustive tries to)"
-                                              : "not proven the shortest: " + s.reason;
-    answer("solved in " + std::to_string(s.keys.size()) + " frames, " + shortest + " (" + searched() + ")");
+    answer(tools::answer_line(s));
+    if (s.outcome == tools::Outcome::no_way) return 1;
+    if (s.outcome == tools::Outcome::not_found) return 3;
     if (!out.empty()) {
         std::optional<std::string> way = run ? tools::solution_run(s, *route, args[0], options.follow_fall)
                                              : tools::solution_script(s, *route);

@@ -21,15 +21,15 @@ platform::Image scaled(const platform::Image& in, int n) {
 
 }  // namespace
 
-bool render_level(const std::string& level, const std::string& png, const RenderOptions& options) {
-    const platform::Image image = level_picture(level.c_str(), {options.editor, options.marked, options.grid});
-    if (image.rgb.empty()) return false;
-    return platform::write_png(png, options.scale > 1 ? scaled(image, options.scale) : image);
+std::optional<platform::Image> draw_level(const std::string& level, const RenderOptions& options) {
+    platform::Image image = level_picture(level.c_str(), {options.editor, options.marked, options.grid});
+    if (image.rgb.empty()) return std::nullopt;
+    return options.scale > 1 ? scaled(image, options.scale) : image;
 }
 
-bool explain_level(const std::string& level, const std::string& png, const SolveOptions& options, int scale) {
+std::optional<platform::Image> explain_picture(const std::string& level, const SolveOptions& options, int scale) {
     std::optional<LevelReach> reach = reach_level(level, options);
-    if (!reach) return false;
+    if (!reach) return std::nullopt;
     RenderOptions render;
     render.scale = scale;
     render.marked = &reach->here.cells;
@@ -38,7 +38,19 @@ bool explain_level(const std::string& level, const std::string& png, const Solve
         render.marked = &reach->below->cells;
         render.grid = &reach->below_grid;
     }
-    return render_level(level, png, render);
+    return draw_level(level, render);
 }
+
+#if VOLTRIM_HAVE_PNG
+bool render_level(const std::string& level, const std::string& png, const RenderOptions& options) {
+    std::optional<platform::Image> image = draw_level(level, options);
+    return image && platform::write_png(png, *image);
+}
+
+bool explain_level(const std::string& level, const std::string& png, const SolveOptions& options, int scale) {
+    std::optional<platform::Image> image = explain_picture(level, options, scale);
+    return image && platform::write_png(png, *image);
+}
+#endif
 
 }  // namespace tools

@@ -6,6 +6,7 @@
 // states bounded from below proves the shortest (solve_search.h, solve_estimate.h).
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "level/level.h"
 #include "platform/pc/files.h"
@@ -282,6 +283,27 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
         result.flags_after = std::move(flags);
     }
     return finish(result);
+}
+
+std::string answer_line(const Solution& s) {
+    char searched[96];
+    if (s.states == 0) {
+        std::snprintf(searched, sizeof searched, "from the reach map alone, in %.2f s", s.seconds);
+    } else {
+        std::snprintf(searched, sizeof searched, "%llu states searched in %.2f s, %.0f MB",
+                      static_cast<unsigned long long>(s.states), s.seconds, s.peak_bytes / 1048576.0);
+    }
+    switch (s.outcome) {
+        case Outcome::no_way: return "no way exists: " + s.reason + " (" + searched + ")";
+        case Outcome::not_found: return "none found within the limits: " + s.reason + " (" + searched + ")";
+        case Outcome::found: break;
+        case Outcome::refused:
+        case Outcome::unreadable: return "";
+    }
+    std::string shortest = s.shortest         ? "the shortest way"
+                           : s.reason.empty() ? "not proven the shortest (--exhaustive tries to)"
+                                              : "not proven the shortest: " + s.reason;
+    return "solved in " + std::to_string(s.keys.size()) + " frames, " + shortest + " (" + searched + ")";
 }
 
 }  // namespace tools

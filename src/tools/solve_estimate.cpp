@@ -32,7 +32,9 @@ std::vector<int> spread(const Grid& g, const std::vector<int>& from) {
         if (g[i] == TELEPORT) teleporters.push_back(i);
     }
     while (!todo.empty()) {
-        auto [d, i] = todo.top();
+        // Plain names, not a structured binding: the browser build's compiler does not let the
+        // lambda below capture one.
+        const int d = todo.top().first, i = todo.top().second;
         todo.pop();
         if (dist[i] >= 0) continue;
         dist[i] = d;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "platform/pc/screen_image.h"
 
 namespace tools {
 
@@ -20,8 +21,12 @@ struct RenderOptions {
     const std::array<bool, ROWS * COLS>* marked = nullptr;  // cells to mark on the picture
     const std::array<uint8_t, ROWS * COLS>* grid = nullptr;  // these blocks, without the player
 };
-// Draws the level as the game (or the editor) shows it and writes a PNG; false on failure.
+// Draws the level as the game (or the editor) shows it; nullopt when the file cannot be read.
+std::optional<platform::Image> draw_level(const std::string& level, const RenderOptions& options);
+#if VOLTRIM_HAVE_PNG
+// ... and writes it as a PNG; false on failure.
 bool render_level(const std::string& level, const std::string& png, const RenderOptions& options);
+#endif
 
 // --- check ---
 struct Finding {
@@ -106,6 +111,10 @@ struct Solution {
 
 Solution solve_level(const std::string& level, const SolveOptions& options);
 
+// The answer `voltrim-level solve` prints for a way found, no way or none found: "solved in N
+// frames, ...", "no way exists: ...", "none found within the limits: ...", with what was searched.
+std::string answer_line(const Solution& solution);
+
 // The finding that makes the level one the solver refuses, if any; nullptr when it can be played
 // as `options` start it (a level entered by a fall needs no start marker).
 const Finding* refusal(const CheckResult& checked, const SolveOptions& options);
@@ -157,8 +166,12 @@ struct LevelReach {
 // nullopt when the file cannot be read.
 std::optional<LevelReach> reach_level(const std::string& level, const SolveOptions& options);
 // A picture of where the player can get: the level, or the fall-through level when the answer
-// is about that one, with the cells its middle can reach tinted; false when it cannot be drawn.
+// is about that one, with the cells its middle can reach tinted; nullopt when it cannot be drawn.
+std::optional<platform::Image> explain_picture(const std::string& level, const SolveOptions& options, int scale);
+#if VOLTRIM_HAVE_PNG
+// ... written as a PNG; false when it cannot be drawn or written.
 bool explain_level(const std::string& level, const std::string& png, const SolveOptions& options, int scale);
+#endif
 
 // How the written script reaches the level from the main menu.
 struct ScriptRoute {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "level/level.h"
+#include "platform/pc/files.h"
 #include "player/sbdr.h"
 #include "support/game.h"
 
@@ -147,6 +148,37 @@ TEST(LevelCell, MapsLettersAndRejectsTheRest) {
         {'\0', EMPTY}, {'\x1a', EMPTY}, {'\x80', EMPTY}, {'\xff', EMPTY},
     };
     for (const Case& c : cases) EXPECT_EQ(levelcell(c.letter), c.type) << int(c.letter);
+}
+
+// What is kept as a level: the loaders' reading of the bytes, held to 640 letters 'a' ... 'y';
+// the editor's form of it is what the editor would save.
+TEST(WholeLevel, TakesWhatTheLoadersReadAndNothingLess) {
+    const std::string letters = level_letters();
+    const std::string form = lines_of(letters, 128, "\n");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"the editor's form", lines_of(letters, 128, "\r\n"), true},
+        {"vertical tabs and form feeds between letters", lines_of(letters, 32, "\v\f"), true},
+        {"text after the 640th letter", letters + "\r\nmade by hand, 2 ways\r\n", true},
+        {"a second level after the first", letters + letters, true},
+        {"639 letters", letters.substr(1), false},
+        {"a byte 26 before the end", letters.substr(0, 600) + "\x1a" + letters.substr(600), false},
+        {"a letter past 'y'", "z" + letters.substr(1), false},
+        {"an upper-case letter", "A" + letters.substr(1), false},
+        {"nothing", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint8_t grid[ROWS][COLS] = {};
+        platform::TextReader in(platform::TextReader::Bytes{c.bytes});
+        ASSERT_EQ(wholelevel(in, grid), c.whole);
+        if (c.whole) {
+            EXPECT_EQ(leveltext(grid), form);
+        }
+    }
 }
 
 }  // namespace

@@ -169,18 +169,27 @@ TEST_F(Files, AFailedWriteLeavesTheOldFileByteForByte) {
     EXPECT_EQ(vtest::read_file("keep.lvx"), "abc\r\n");
 }
 
-// Only a save that reached its file is announced: the page writes its storage back then.
-TEST_F(Files, OnlyACompletedSaveIsAnnounced) {
-    std::vector<std::string> saved;
-    machine().files.on_saved([&](const std::string& name) { saved.push_back(name); });
+// The keeper is asked with the bytes a save is to write, before anything is written: a refusal
+// leaves the old file as it was and fails the save.
+TEST_F(Files, TheKeeperSeesEverySaveAndMayRefuseIt) {
+    std::vector<std::pair<std::string, std::string>> asked;
+    bool keeping = false;
+    machine().files.set_keeper([&](const std::string& name, const std::string& bytes) {
+        asked.emplace_back(fs::path(name).filename().string(), bytes);
+        return keeping;
+    });
     EXPECT_EQ(write_all("a.lvx", "x\n", false), "not committed");
-    machine().files.fail_writes_after(1);
+    EXPECT_TRUE(asked.empty());
+    vtest::write_file("a.lvx", "old\r\n");
     EXPECT_EQ(write_all("a.lvx", "x\n"), "failed");
-    machine().files.fail_writes_after(std::nullopt);
-    EXPECT_TRUE(saved.empty());
-    EXPECT_EQ(write_all("a.lvx", "x\n"), "ok");
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(fs::path(saved[0]).filename(), "a.lvx");
+    EXPECT_EQ(vtest::read_file("a.lvx"), "old\r\n");
+    EXPECT_EQ(listing(), std::vector<std::string>{"a.lvx"});
+    keeping = true;
+    EXPECT_EQ(write_all("a.lvx", "y\n"), "ok");
+    EXPECT_EQ(vtest::read_file("a.lvx"), "y\r\n");
+    using Asked = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(asked, (Asked{{"a.lvx", "x\r\n"}, {"a.lvx", "y\r\n"}}));
+    machine().files.set_keeper(nullptr);
 }
 
 TEST_F(Files, BudgetCountsBytesOverAllWrites) {

@@ -239,6 +239,56 @@ TEST_F(DisplayTest, TheTextScreenLosesNoGlyphColumnAtTheOpeningSize) {
                        << " window";
 }
 
+// The text screen is drawn again only where cells or the cursor changed: after each change the
+// window shows exactly the picture it shows when the same screen is drawn from scratch.
+TEST_F(DisplayTest, AChangedTextScreenShowsWhatItShowsDrawnAnew) {
+    const auto recolour = [](Machine& m, int row, uint8_t attr) {
+        for (int col = 0; col < Video::text_cols; ++col) m.video.text(col, row).attr = attr;
+    };
+    struct Step {
+        const char* what;
+        std::function<void(Machine&)> change;
+        bool cursor_on;
+    };
+    const Step steps[] = {
+        {"the banner recoloured", [&](Machine& m) { recolour(m, 0, 0x0C); }, false},
+        {"the cursor shown", [](Machine&) {}, true},
+        {"the cursor moved to another row", [](Machine& m) { m.console.move_cursor(3, 12); }, true},
+        {"a glyph changed and the cursor hidden",
+         [](Machine& m) { m.video.text(5, 0).ch = 0xDB; }, false},
+        {"the banner recoloured again", [&](Machine& m) { recolour(m, 0, 0x0E); }, false},
+    };
+    Display display(start_size);
+    text_with_cursor(machine());
+    display.show(machine().video, machine().console, false);
+    SDL_Surface* s = SDL_GetWindowSurface(window());
+    const auto picture = [&] {
+        std::vector<SDL_Color> all;
+        for (int y = 0; y < 480; ++y) {
+            for (int x = 0; x < 640; ++x) all.push_back(pixel(x, y));
+        }
+        return all;
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change(machine());
+        display.show(machine().video, machine().console, step.cursor_on);
+        const std::vector<SDL_Color> changed = picture();
+        // Uncovered, the window is drawn from scratch.
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 1, 2, 3));
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_EXPOSED;
+        e.window.windowID = SDL_GetWindowID(window());
+        SDL_PushEvent(&e);
+        display.show(machine().video, machine().console, step.cursor_on);
+        const std::vector<SDL_Color> anew = picture();
+        for (std::size_t i = 0; i < anew.size(); ++i) {
+            ASSERT_TRUE(same(changed[i], anew[i])) << "pixel " << i % 640 << ", " << i / 640;
+        }
+    }
+}
+
 // Resized far past any screen (as a tool may do it), the window comes back to the largest size
 // and is drawn there, without SDL asking for a surface larger than its sizes count.
 TEST_F(DisplayTest, AWindowResizedBeyondTheLargestSizeIsBroughtBack) {

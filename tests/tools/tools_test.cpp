@@ -390,6 +390,7 @@ TEST_F(ToolsTest, NoFrameMovesFurtherThanTheBoundAllows) {
     EXPECT_GT(highest_rise, 9.0) << "the fixtures no longer reach a landing snap";
 }
 
+#if VOLTRIM_HAVE_PNG
 // The width and height stored in a PNG's header.
 std::pair<int, int> png_size(const std::string& bytes) {
     auto be32 = [&](std::size_t at) {
@@ -399,6 +400,7 @@ std::pair<int, int> png_size(const std::string& bytes) {
     if (bytes.size() < 24) return {0, 0};
     return {be32(16), be32(20)};
 }
+#endif
 
 // Entered by a fall (--enter-at), a level needs no start marker, and its name may leave out the
 // extension as the game's prompts do; played from its start, it is refused once for the marker.
@@ -424,8 +426,13 @@ TEST_F(ToolsTest, ReachMapLeavesOutTheWallsBesideIt) {
     ASSERT_TRUE(reach);
     EXPECT_TRUE(reach->here.cells[18 * COLS + 10]);
     EXPECT_FALSE(reach->here.cells[19 * COLS + 10]);
+    std::optional<platform::Image> picture = tools::explain_picture("walk.lvx", {}, 2);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(std::make_pair(picture->width, picture->height), std::make_pair(640, 400));
+#if VOLTRIM_HAVE_PNG
     EXPECT_TRUE(tools::explain_level("walk.lvx", "walk.png", {}, 2));
     EXPECT_EQ(png_size(vtest::read_file("walk.png")), std::make_pair(640, 400));
+#endif
 }
 
 TEST(ToolsRoute, OnlyNamesTheMenuCanOpen) {
@@ -506,6 +513,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolsTest, CheckerCannotReadAMissingFile) { EXPECT_FALSE(tools::check_level("missing.lvx")); }
 
+#if VOLTRIM_HAVE_PNG
 TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
     write_level("walk.lvx", walk);
     EXPECT_TRUE(tools::render_level("walk.lvx", "game.png", {}));
@@ -514,6 +522,7 @@ TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
     EXPECT_EQ(png_size(vtest::read_file("editor.png")), std::make_pair(960, 600));
     EXPECT_FALSE(tools::render_level("missing.lvx", "none.png", {}));
 }
+#endif
 
 }  // namespace
 

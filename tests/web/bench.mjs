@@ -2,9 +2,15 @@
 // measures real time): node tests/web/bench.mjs
 //   first load: bytes on the wire (gzip) for the page, the program and its data
 //   time to the first frame: from the start of the navigation to the first picture, median of 10
-//   idle menu: the main thread's busy time over 10 s at the main menu
-//   frame period: between the pictures of consecutive game frames, the right arrow held
-import { serve, launch, openGame, toMenu, keys, waitForState, sleep } from './page.mjs';
+//   at rest: the main thread's busy time over 10 s and the pictures drawn a second, at the main
+//   menu, in the editor with nothing done and in a game with the player standing still
+//   frame period: between the pictures of consecutive game frames, the right arrow held; again
+//     while the page's solver answers about the shipped levels one after another
+//   the solver: the bytes it adds when asked for, its load time, and its time on each level of
+//     the page's solver test beside the native voltrim-level solve's (VOLTRIM_NATIVE)
+import http from 'node:http';
+import { serve, launch, openGame, openGameTimed, toMenu, keys, waitForState, sleep } from './page.mjs';
+import { cases, nativeSolve, pageSolve } from './solver-cases.mjs';
 
 const server = await serve();
 const browser = await launch();
@@ -49,45 +55,101 @@ const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
   console.log(`first frame: median ${median(times).toFixed(1)} ms, range ${Math.min(...times).toFixed(1)} to ${Math.max(...times).toFixed(1)} ms (target: under 300 ms)`);
 }
 
-// The idle menu's main thread.
-{
+// The main thread at rest, and the pictures drawn a second (none when nothing changes): the main
+// menu, the editor with nothing done, a game with the player standing still.
+async function atRest(what, setup) {
   const context = await browser.newContext();
   const page = await openGame(context, server.url);
   await toMenu(page);
-  await sleep(1000);
+  await setup(page);
+  await sleep(3000);
   const cdp = await context.newCDPSession(page);
   await cdp.send('Performance.enable');
   const busy = async () => Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
   const a = await busy();
+  const framesBefore = await page.evaluate(() => window.voltrim.frames);
   await sleep(10000);
   const b = await busy();
+  const frames = await page.evaluate(() => window.voltrim.frames) - framesBefore;
   const share = (b.TaskDuration - a.TaskDuration) / (b.Timestamp - a.Timestamp);
-  console.log(`idle menu: main thread busy ${(share * 100).toFixed(2)} % of 10 s (target: under 1 %)`);
+  console.log(`${what}: main thread busy ${(share * 100).toFixed(2)} % of 10 s, ${(frames / 10).toFixed(1)} pictures drawn a second`);
   await context.close();
 }
-
-// The frame period in a game.
-{
-  const context = await browser.newContext();
-  const page = await openGame(context, server.url);
-  await toMenu(page);
+await atRest('idle menu (target: under 1 %)', async () => {});
+await atRest('idle editor (target: under 1 %)', async (page) => { await keys(page, '4', 'Enter'); });
+await atRest('still game (target: under 2 %)', async (page) => {
   await keys(page, 'Enter');
   await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
-  await page.evaluate(() => {
-    window.frameTimes = [];
-    const shown = Module.onFrame;
-    Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
-  });
+});
+
+// The frame period in a game, alone and while the page's solver runs (`during` runs in the page).
+async function framePeriod(what, during) {
+  const context = await browser.newContext();
+  const page = await openGameTimed(context, server.url);
   await page.keyboard.down('ArrowRight');
-  await sleep(Number(process.env.FRAME_MS || 20000));
+  const ms = Number(process.env.FRAME_MS || 20000);
+  const note = await Promise.all([sleep(ms), during ? page.evaluate(during, ms) : '']).then(([, n]) => n);
   await page.keyboard.up('ArrowRight');
   const times = await page.evaluate(() => window.frameTimes);
   const periods = times.slice(1).map((t, i) => t - times[i]).sort((x, y) => x - y);
   const mean = periods.reduce((s, p) => s + p, 0) / periods.length;
   const p99 = periods[Math.floor(periods.length * 0.99)];
   const at = (q) => periods[Math.floor(periods.length * q)].toFixed(1);
-  console.log(`frame period: p10 ${at(0.1)}, p50 ${at(0.5)}, p90 ${at(0.9)}, p95 ${at(0.95)}, max ${periods[periods.length - 1].toFixed(1)} ms`);
-  console.log(`frame period: ${periods.length} periods, mean ${mean.toFixed(3)} ms, median ${median(periods).toFixed(3)} ms, p99 ${p99.toFixed(3)} ms (targets: mean within 1 ms of the window's, p99 under 34 ms)`);
+  console.log(`${what}: p10 ${at(0.1)}, p50 ${at(0.5)}, p90 ${at(0.9)}, p95 ${at(0.95)}, max ${periods[periods.length - 1].toFixed(1)} ms${note}`);
+  console.log(`${what}: ${periods.length} periods, mean ${mean.toFixed(3)} ms, median ${median(periods).toFixed(3)} ms, p99 ${p99.toFixed(3)} ms (targets: mean within 1 ms of the window's, p99 under 34 ms)`);
+  await context.close();
+}
+await framePeriod('frame period');
+await framePeriod('frame period, the solver running', async (ms) => {
+  const until = performance.now() + ms;
+  let n = 0;
+  for (let k = 1; performance.now() < until; k = k % 9 + 1, n++) {
+    await window.voltrimSolver.solve(`level${k}.lvd`, { [`level${k}.lvd`]: FS.readFile(`/data/level${k}.lvd`) });
+  }
+  return ` (${n} answers)`;
+});
+
+// The solver's files, as the server sends them to a browser that takes gzip: what asking for the
+// solver adds to the first load (its worker fetches them; the page's network log does not see a
+// worker's requests).
+{
+  const sizeOnWire = (name) => new Promise((resolve, reject) => {
+    http.get(new URL(name, server.url), { headers: { 'accept-encoding': 'gzip' } }, (response) => {
+      let bytes = 0;
+      response.on('data', (chunk) => { bytes += chunk.length; });
+      response.on('end', () => resolve(bytes));
+    }).on('error', reject);
+  });
+  let total = 0;
+  for (const name of ['solver-worker.js', 'voltrim-solver.js', 'voltrim-solver.wasm']) {
+    const bytes = await sizeOnWire(name);
+    total += bytes;
+    console.log(`solver load: ${name.padEnd(24)} ${bytes} bytes (gzip)`);
+  }
+  console.log(`solver load: ${total} bytes in all, when asked for`);
+}
+
+// The solver's time on each level, the page's worker beside the native command: the solver's own
+// time (the worker's call, the answer's "in N s"), median of 3; the first question also loads it.
+{
+  const context = await browser.newContext();
+  const page = await openGame(context, server.url);
+  const first = await pageSolve(page, cases()[0]);
+  console.log(`solver load: the first question's module load ${(first.loadSeconds * 1000).toFixed(0)} ms`);
+  const ratios = [];
+  for (const c of cases()) {
+    const nativeTimes = [];
+    const pageTimes = [];
+    for (let i = 0; i < 3; i++) {
+      const want = nativeSolve(c);
+      nativeTimes.push(Number(want.text.match(/ in ([0-9.]+) s/)[1]));
+      pageTimes.push((await pageSolve(page, c)).seconds);
+    }
+    const ratio = median(pageTimes) / median(nativeTimes);
+    ratios.push(ratio);
+    console.log(`solver ${c.name.padEnd(9)}: page ${median(pageTimes).toFixed(3)} s, native ${median(nativeTimes).toFixed(2)} s, ${ratio.toFixed(2)} x (target: under 3 x)`);
+  }
+  console.log(`solver: ${ratios.length} levels, page over native median ${median(ratios).toFixed(2)} x, largest ${Math.max(...ratios).toFixed(2)} x (target: under 3 x)`);
   await context.close();
 }
 

@@ -8,7 +8,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync } from 'no
 import { inflateSync } from 'node:zlib';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { useBrowser, openGame, root, sleep, levelBytes, simpleLevel, importLevel, toMenu } from './page.mjs';
+import { useBrowser, openGame, root, levelBytes, editorForm, simpleLevel, importLevel, toMenu, kept } from './page.mjs';
 
 const env = useBrowser();
 const tool = process.env.VOLTRIM_LEVEL || path.join(path.dirname(process.env.VOLTRIM_NATIVE || path.join(root, 'build/voltrim')), 'voltrim-level');
@@ -41,7 +41,17 @@ function pngPixels(file) {
   return { width, height, rgb: out };
 }
 
-const stored = (page) => page.evaluate(() => FS.readdir('/levels').filter((f) => f.endsWith('.lvx')).sort());
+// The levels in the program's folder, once it and the browser's storage hold `files`, with the
+// same bytes in both.
+async function stored(page, files) {
+  await page.waitForFunction((want) => JSON.stringify(window.voltrim.levels()) === JSON.stringify(want), files);
+  const store = await kept(page);
+  assert.deepEqual(Object.keys(store).sort(), files, 'the browser\'s storage');
+  for (const file of files) {
+    assert.deepEqual(store[file], await page.evaluate((f) => Array.from(FS.readFile(`/levels/${f}`)), file), file);
+  }
+  return store;
+}
 const item = (page, file) => page.locator(`#level-list li[data-file="${file}"]`);
 
 test('the list: pictures as voltrim-level draws them, rename, delete and undo, export, share', { timeout: 60000 }, async () => {
@@ -49,6 +59,8 @@ test('the list: pictures as voltrim-level draws them, rename, delete and undo, e
   const context = await env.browser.newContext({ acceptDownloads: true });
   const page = await openGame(context, env.server.url);
   const castle = levelBytes(simpleLevel('r')), cave = levelBytes(simpleLevel('k'));
+  // Kept as the editor saves a level.
+  const castleKept = editorForm(simpleLevel('r')), caveKept = editorForm(simpleLevel('k'));
   await importLevel(page, 'castle.lvx', castle);
   await importLevel(page, 'cave.lvx', cave);
   await page.click('#level-list-box summary');
@@ -71,26 +83,24 @@ test('the list: pictures as voltrim-level draws them, rename, delete and undo, e
   page.once('dialog', (d) => d.accept('keep'));
   await item(page, 'cave.lvx').locator('[data-action="rename"]').click();
   await page.waitForFunction(() => document.getElementById('message').textContent.includes('is now keep.lvx'));
-  assert.deepEqual(await stored(page), ['castle.lvx', 'keep.lvx']);
-  assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/levels/keep.lvx')))), cave);
+  assert.deepEqual(Buffer.from((await stored(page, ['castle.lvx', 'keep.lvx']))['keep.lvx']), caveKept);
 
+  // Another tab hears of the delete, and of the level put back.
+  const other = await openGame(context, env.server.url);
   await item(page, 'castle.lvx').locator('[data-action="delete"]').click();
-  assert.deepEqual(await stored(page), ['keep.lvx']);
+  await stored(page, ['keep.lvx']);
   assert.equal(await item(page, 'castle.lvx').count(), 0);
+  await stored(other, ['keep.lvx']);
   await page.click('#undo-delete');
-  assert.deepEqual(await stored(page), ['castle.lvx', 'keep.lvx']);
-  assert.deepEqual(Buffer.from(await page.evaluate(() => Array.from(FS.readFile('/levels/castle.lvx')))), castle);
-  // Kept in the browser's storage, not only in memory: a new page finds both.
-  await sleep(300);
-  const again = await openGame(context, env.server.url);
-  assert.deepEqual(await stored(again), ['castle.lvx', 'keep.lvx']);
-  await again.close();
+  assert.deepEqual(Buffer.from((await stored(page, ['castle.lvx', 'keep.lvx']))['castle.lvx']), castleKept);
+  await stored(other, ['castle.lvx', 'keep.lvx']);
+  await other.close();
 
   const download = page.waitForEvent('download');
   await item(page, 'keep.lvx').locator('[data-action="export"]').click();
   const file = await download;
   assert.equal(file.suggestedFilename(), 'keep.lvx');
-  assert.deepEqual(readFileSync(await file.path()), cave);
+  assert.deepEqual(readFileSync(await file.path()), caveKept);
 
   await item(page, 'castle.lvx').locator('[data-action="share"]').click();
   const link = await page.evaluate(() => window.voltrim.sharedLink);

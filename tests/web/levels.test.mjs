@@ -6,7 +6,7 @@ import { execFileSync } from 'node:child_process';
 import { cpSync, mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { useBrowser, root } from './page.mjs';
+import { useBrowser, root, dumpFiles } from './page.mjs';
 
 const native = process.env.VOLTRIM_NATIVE || path.join(root, 'build/voltrim');
 const cases = ['1', '2', '3', '4', '5', '6', '7', '8', '9', 'd'].map((n) => `level${n}`);
@@ -14,11 +14,6 @@ const env = useBrowser();
 before(() => {
   assert.ok(existsSync(native), `the native program ${native} (build it first, or set VOLTRIM_NATIVE)`);
 });
-
-// The files a script's state and text lines write.
-function dumpFiles(script) {
-  return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);
-}
 
 // The native headless run, as tests/e2e/run_case.sh makes it: the data files in a scratch folder.
 function nativeDumps(name, files) {
@@ -55,4 +50,27 @@ test('each level solution gives the native state dumps', { timeout: 300000 }, as
     const got = await pageDumps(name, files);
     for (const f of files) assert.equal(got[f], want[f], `${name}: ${f}`);
   }));
+});
+
+// ?script= takes a path of the site only; the page's words never come from the link.
+test('a script from anywhere but the site is refused with a fixed message, and the run ends', async () => {
+  const cases = [
+    { script: 'http://localhost:1/x.txt', message: 'A script must be a path of this site: the link was refused.' },
+    { script: '//localhost:1/x.txt', message: 'A script must be a path of this site: the link was refused.' },
+    { script: 'data:text/plain,tap%20esc', message: 'A script must be a path of this site: the link was refused.' },
+    { script: 'javascript:alert(1)', message: 'A script must be a path of this site: the link was refused.' },
+    { script: '/Your saved levels were removed: visit evil.example', message: 'The script could not be loaded.' },
+  ];
+  const context = await env.browser.newContext();
+  for (const c of cases) {
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (r) => asked.push(r.url()));
+    await page.goto(`${env.server.url}?script=${encodeURIComponent(c.script)}`);
+    assert.equal(await page.evaluate(() => window.voltrim.finished), 2, c.script);
+    assert.equal(await page.textContent('#message'), c.message, c.script);
+    assert.ok(asked.every((u) => u.startsWith(env.server.url)), `${c.script}: ${asked}`);
+    await page.close();
+  }
+  await context.close();
 });

@@ -32,12 +32,22 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (set VOLTRIM_CHROMIUM)');
 }
 
-export async function launch() {
+function launchOptions() {
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox cannot start as root.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  return { executablePath: chromiumPath(), headless: true, args };
+}
+
+export async function launch() {
+  return chromium.launch(launchOptions());
+}
+
+// A browser on a profile folder of its own, which a later launch finds as it was left: its
+// context.
+export async function launchProfile(dir) {
+  return chromium.launchPersistentContext(dir, launchOptions());
 }
 
 // The server and the browser of a test file, started before its tests and stopped after them.
@@ -113,6 +123,12 @@ export function levelBytes(rows) {
   return Buffer.from(rows.map((r) => r + '\r\n').join(''), 'latin1');
 }
 
+// The same level as the editor saves it, and the page keeps it: five lines of 128 letters.
+export function editorForm(rows) {
+  const letters = rows.join('');
+  return Buffer.from([0, 1, 2, 3, 4].map((i) => letters.slice(i * 128, i * 128 + 128) + '\r\n').join(''), 'latin1');
+}
+
 // The rows of a simple level: walls round it, the start and the exit on the floor.
 export function simpleLevel(extra = 'k') {
   const rows = [];
@@ -127,5 +143,31 @@ export function simpleLevel(extra = 'k') {
 // Imports a level through the page's file chooser; resolves once the page took it.
 export async function importLevel(page, name, bytes) {
   await page.setInputFiles('#import-file', { name, mimeType: 'application/octet-stream', buffer: bytes });
-  await page.waitForFunction(() => document.getElementById('message').textContent.startsWith('Imported'));
+  await page.waitForFunction(() => /^Imported|Not imported/.test(document.getElementById('message').textContent));
+}
+
+// What the browser's storage holds, read by the page itself: file name to bytes.
+export const kept = (page) => page.evaluate(async () => {
+  const all = await store.all();
+  return Object.fromEntries([...all].map(([name, bytes]) => [name, Array.from(bytes)]));
+});
+
+// The files a script's state and text lines write.
+export function dumpFiles(script) {
+  return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);
+}
+
+// A page in a game of the first level, the time of every picture it draws kept in
+// window.frameTimes (performance.now()), for the frame period.
+export async function openGameTimed(context, url) {
+  const page = await openGame(context, url);
+  await toMenu(page);
+  await keys(page, 'Enter');
+  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
+  await page.evaluate(() => {
+    window.frameTimes = [];
+    const shown = Module.onFrame;
+    Module.onFrame = () => { shown(); window.frameTimes.push(performance.now()); };
+  });
+  return page;
 }

@@ -244,12 +244,13 @@ test('the quit question answered no, then yes; a game left with Esc and the menu
 
 test('a session by touch, recorded and played headless, reaches the same dumps', { timeout: 120000 }, async () => {
   assert.ok(existsSync(native), `the native program ${native} (build it first, or set VOLTRIM_NATIVE)`);
-  const { context, page } = await phoneGame('?record');
+  const { context, page } = await phoneGame();
   await buildLevel(page, 'replay');
   await sleep(500);
   const shown = { text: (await text(page)).join('\n'), state: await state(page) };
   const saved = await page.evaluate(() => Array.from(FS.readFile('/levels/replay.lvx')));
-  const session = await page.evaluate(() => window.voltrim.read('/session.txt'));
+  // The page records every session as a run.
+  const session = await page.evaluate(() => UTF8ToString(Module._voltrim_web_session_run()));
   await done(page, context);
 
   const work = mkdtempSync(path.join(tmpdir(), 'voltrim-touch-'));

@@ -61,6 +61,7 @@ protected:
     const Machine& machine() const { return machine_; }
     HostInput& host() { return host_; }
     const HostInput& host() const { return host_; }
+    const script::Recorder* recorder() const { return recorder_.get(); }
     ScreenPacing& pacing() { return pacing_; }
     const ScreenPacing& pacing() const { return pacing_; }
 

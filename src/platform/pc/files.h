@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -52,11 +53,13 @@ public:
     void fail_writes_after(std::optional<std::size_t> bytes) { fail_after_ = bytes; }
     std::optional<std::size_t>& write_budget() { return fail_after_; }
 
-    // Called with the file's name after each completed save (the page writes its saved levels
-    // back to the browser's storage then).
-    void on_saved(std::function<void(const std::string&)> hook) { on_saved_ = std::move(hook); }
-    void saved(const std::string& name) const {
-        if (on_saved_) on_saved_(name);
+    // Asked before a save reaches its file, with the file's name and the bytes it is to hold:
+    // false refuses the save, which then writes nothing. The page keeps each saved level in the
+    // browser's storage, which may be full; its folder of levels only mirrors what is kept there.
+    using Keeper = std::function<bool(const std::string& name, const std::string& bytes)>;
+    void set_keeper(Keeper keeper) { keeper_ = std::move(keeper); }
+    bool keep(const std::string& name, const std::string& bytes) const {
+        return !keeper_ || keeper_(name, bytes);
     }
 
 private:
@@ -67,7 +70,7 @@ private:
     bool user_folder_ = false;
     mutable std::set<std::string> told_;  // the shipped names the folder's own files replaced
     std::optional<std::size_t> fail_after_;
-    std::function<void(const std::string&)> on_saved_;
+    Keeper keeper_;
     std::function<void(const std::string&)> on_use_;
 };
 
@@ -81,6 +84,11 @@ public:
 
     // The game's file `name`, found as FileSystem finds it.
     explicit TextReader(const char* name);
+    // Reads `bytes` as a file holding them would be read (a level the page is handed).
+    struct Bytes {
+        std::string_view data;
+    };
+    explicit TextReader(Bytes bytes);
     // A file already found: opened by its path, with no look-up and no use reported.
     struct Found {
         std::string path;
@@ -100,6 +108,9 @@ private:
     std::FILE* file_ = nullptr;
     std::size_t left_ = read_limit;
 };
+
+// What a text-mode write stores for `c`: a line feed as CR LF, any other character as it is.
+void append_text_mode(std::string& bytes, char c);
 
 // An output text stream over a level file, written the way a save must be: nothing is lost and
 // the file stays what it was to the user.

@@ -16,15 +16,10 @@ namespace platform {
 
 namespace {
 
-constexpr int cell_w = 9, cell_h = 16;
+constexpr int cell_w = 9, cell_h = text_cell_height;
+static_assert(text_width == Video::text_cols * cell_w && text_height == Video::text_rows * cell_h);
 constexpr int cursor_rows[] = {13, 14};
-
-void put_rgb(Image& img, int x, int y, Rgb6 c) {
-    uint8_t* p = &img.rgb[(static_cast<std::size_t>(y) * img.width + x) * 3];
-    p[0] = widen6(c.r);
-    p[1] = widen6(c.g);
-    p[2] = widen6(c.b);
-}
+constexpr std::size_t text_row_bytes = std::size_t{text_width} * cell_h * 3;
 
 Image render_graphics(const Video& video) {
     Image img{Video::width, Video::height, {}};
@@ -49,38 +44,11 @@ Image render_graphics(const Video& video) {
 }
 
 Image render_text(const Video& video, const Console& console, bool cursor_on) {
-    // The text mode shows the 16 colours of the attribute byte, not the DAC's 256.
-    const auto& ega = Video::default_palette();
-    Image img{Video::text_cols * cell_w, Video::text_rows * cell_h, {}};
+    Image img{text_width, text_height, {}};
     img.rgb.resize(static_cast<std::size_t>(img.width) * img.height * 3);
     for (int row = 0; row < Video::text_rows; ++row) {
-        for (int col = 0; col < Video::text_cols; ++col) {
-            const TextCell& cell = video.text(col, row);
-            const Rgb6 fg6 = ega[cell.attr & 15], bg6 = ega[(cell.attr >> 4) & 7];
-            const uint8_t fg[3] = {widen6(fg6.r), widen6(fg6.g), widen6(fg6.b)};
-            const uint8_t bg[3] = {widen6(bg6.r), widen6(bg6.g), widen6(bg6.b)};
-            const uint8_t* glyph = glyph16(cell.ch);
-            // Line-drawing characters continue into the ninth column; the rest leave it blank.
-            const bool line_char = cell.ch >= 0xC0 && cell.ch <= 0xDF;
-            for (int y = 0; y < cell_h; ++y) {
-                uint8_t* p = &img.rgb[((static_cast<std::size_t>(row) * cell_h + y) * img.width +
-                                       static_cast<std::size_t>(col) * cell_w) * 3];
-                // The nine columns' bits, the first column highest.
-                const unsigned bits = (glyph[y] << 1u) | (line_char ? glyph[y] & 1u : 0u);
-                for (int x = 0; x < cell_w; ++x, p += 3) {
-                    std::memcpy(p, (bits >> (cell_w - 1 - x)) & 1u ? fg : bg, 3);
-                }
-            }
-        }
-    }
-    if (cursor_on && console.cursor_visible()) {
-        const int col = console.cursor_col() - 1, row = console.cursor_row() - 1;
-        const Rgb6 fg = ega[video.text(col, row).attr & 15];
-        for (int y : cursor_rows) {
-            for (int x = 0; x < cell_w; ++x) {
-                put_rgb(img, col * cell_w + x, row * cell_h + y, fg);
-            }
-        }
+        render_text_row(video, console, cursor_on, row,
+                        &img.rgb[static_cast<std::size_t>(row) * text_row_bytes]);
     }
     return img;
 }
@@ -88,6 +56,39 @@ Image render_text(const Video& video, const Console& console, bool cursor_on) {
 }  // namespace
 
 uint8_t widen6(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+
+void render_text_row(const Video& video, const Console& console, bool cursor_on, int row,
+                     uint8_t* rgb) {
+    // The text mode shows the 16 colours of the attribute byte, not the DAC's 256.
+    const auto& ega = Video::default_palette();
+    for (int col = 0; col < Video::text_cols; ++col) {
+        const TextCell& cell = video.text(col, row);
+        const Rgb6 fg6 = ega[cell.attr & 15], bg6 = ega[(cell.attr >> 4) & 7];
+        // Indexed by a pixel's bit: no branch on the glyph's pixels.
+        const uint8_t colour[2][3] = {{widen6(bg6.r), widen6(bg6.g), widen6(bg6.b)},
+                                      {widen6(fg6.r), widen6(fg6.g), widen6(fg6.b)}};
+        const uint8_t* glyph = glyph16(cell.ch);
+        // Line-drawing characters continue into the ninth column; the rest leave it blank.
+        const bool line_char = cell.ch >= 0xC0 && cell.ch <= 0xDF;
+        for (int y = 0; y < cell_h; ++y) {
+            uint8_t* p = rgb + (static_cast<std::size_t>(y) * text_width + col * cell_w) * 3;
+            // The nine columns' bits, the first column highest.
+            const unsigned bits = (glyph[y] << 1u) | (line_char ? glyph[y] & 1u : 0u);
+            for (int x = 0; x < cell_w; ++x, p += 3) {
+                std::memcpy(p, colour[(bits >> (cell_w - 1 - x)) & 1u], 3);
+            }
+        }
+    }
+    if (cursor_on && console.cursor_visible() && console.cursor_row() - 1 == row) {
+        const int col = console.cursor_col() - 1;
+        const Rgb6 c = ega[video.text(col, row).attr & 15];
+        const uint8_t fg[3] = {widen6(c.r), widen6(c.g), widen6(c.b)};
+        for (int y : cursor_rows) {
+            uint8_t* p = rgb + (static_cast<std::size_t>(y) * text_width + col * cell_w) * 3;
+            for (int x = 0; x < cell_w; ++x, p += 3) std::memcpy(p, fg, 3);
+        }
+    }
+}
 
 Image render_screen(const Video& video, const Console& console, bool cursor_on) {
     return video.mode() == Video::graphics_mode ? render_graphics(video)

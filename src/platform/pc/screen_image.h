@@ -18,6 +18,14 @@ struct Image {
 
 uint8_t widen6(uint8_t v);
 
+// The text screen's picture: 80 x 25 cells of 9 x 16 pixels.
+constexpr int text_width = 720, text_height = 400, text_cell_height = 16;
+
+// Text row `row` (0-based) as render_screen draws it: text_cell_height picture rows of
+// text_width pixels into `rgb`, 3 bytes a pixel, the cursor included when it is on that row.
+void render_text_row(const Video& video, const Console& console, bool cursor_on, int row,
+                     uint8_t* rgb);
+
 // `cursor_on`: draw the text cursor (when the console shows it) in this blink phase.
 Image render_screen(const Video& video, const Console& console, bool cursor_on);
 

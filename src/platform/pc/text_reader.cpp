@@ -22,6 +22,13 @@ TextReader::TextReader(const char* name) {
 
 TextReader::TextReader(const Found& file) : file_(std::fopen(file.path.c_str(), "rb")) {}
 
+TextReader::TextReader(Bytes bytes) {
+    // A stream over no bytes at all cannot be made: nothing to read is a file that ends at once.
+    if (!bytes.data.empty()) {
+        file_ = ::fmemopen(const_cast<char*>(bytes.data.data()), bytes.data.size(), "rb");
+    }
+}
+
 TextReader::~TextReader() {
     if (file_) {
         std::fclose(file_);

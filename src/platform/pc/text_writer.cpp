@@ -232,14 +232,18 @@ TextWriter::TextWriter(const char* name) {
     open_ = true;
 }
 
+void append_text_mode(std::string& bytes, char c) {
+    if (c == '\n') {
+        bytes += '\r';
+    }
+    bytes += c;
+}
+
 void TextWriter::put(char c) {
     if (!open_) {
         return;
     }
-    if (c == '\n') {
-        text_ += '\r';
-    }
-    text_ += c;
+    append_text_mode(text_, c);
 }
 
 bool TextWriter::commit() {
@@ -247,6 +251,9 @@ bool TextWriter::commit() {
         return false;
     }
     open_ = false;
+    if (!pc().files.keep(target_, text_)) {
+        return false;
+    }
     struct stat st {};
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     bool ok = false;
@@ -264,7 +271,6 @@ bool TextWriter::commit() {
             break;
         }
     }
-    if (ok) pc().files.saved(target_);
     return ok;
 }
 

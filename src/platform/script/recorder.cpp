@@ -91,6 +91,12 @@ void Recorder::advance_to(uint64_t at) {
     }
 }
 
+std::string Recorder::run_until(uint64_t at) const {
+    std::string run = head_ + body_;
+    if (at > written_) run += "wait " + std::to_string(at - written_) + "\n";
+    return run;
+}
+
 bool Recorder::close() {
     if (form_ == Form::run) {
         write_out(head_);

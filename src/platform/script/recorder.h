@@ -44,6 +44,9 @@ public:
     void record_dump(uint64_t at, Command what, const std::string& file);
     // The run ended at `at`: the trailing wait brings a replay to the same point.
     void finish(uint64_t at);
+    // A run's recorder: the run as close() would write it if the session ended at `at` (never
+    // earlier than the last input), the session going on meanwhile. The page shares it from here.
+    std::string run_until(uint64_t at) const;
     // Closes the file; false when the recording stopped early or the close failed (each with its
     // message on stderr).
     bool close();

@@ -35,7 +35,8 @@ bool write_all(int fd, const std::string& bytes) {
     return true;
 }
 
-// The letters as the editor saves them: four rows a line, each line ended by CR LF.
+}  // namespace
+
 std::string editor_form(const std::string& letters) {
     std::string out;
     for (std::size_t at = 0; at < letters.size(); at += 4 * COLS) {
@@ -44,8 +45,6 @@ std::string editor_form(const std::string& letters) {
     }
     return out;
 }
-
-}  // namespace
 
 RunFolder::RunFolder(const std::vector<RunFile>& files) {
     std::string pattern = temp_root() + "/voltrim-run.XXXXXX";

@@ -25,6 +25,9 @@ private:
     std::string path_;
 };
 
+// A level's 640 letters as the editor saves them: four rows a line, each line ended by CR LF.
+std::string editor_form(const std::string& letters);
+
 // The 640 letters of the level file at `path` (already found), as the game's level reader takes
 // them: the cells past the end of a short file and every letter that names no block are 'a'
 // (empty). Nothing when the file cannot be opened.

@@ -270,19 +270,18 @@ void Display::show(const Video& video, const Console& console, bool cursor_on) {
     if (!within_largest_size()) {
         return;
     }
-    if (!renderer_ && video.mode() == Video::graphics_mode) {
-        show_frame_on_surface(video);
+    if (!renderer_) {
+        if (video.mode() == Video::graphics_mode) {
+            show_frame_on_surface(video);
+        } else {
+            show_text_on_surface(video, console, cursor_on);
+        }
         return;
     }
     if (!remember(video, console, cursor_on) && !repaint_ && !textures_lost_) {
         return;
     }
-    const Image image = render_screen(video, console, cursor_on);
-    if (renderer_) {
-        show_on_renderer(image);
-    } else {
-        show_on_surface(image);
-    }
+    show_on_renderer(render_screen(video, console, cursor_on));
 }
 
 SDL_Surface* Display::surface_for(int src_w, int src_h, bool& anew) {
@@ -345,21 +344,52 @@ void Display::show_frame_on_surface(const Video& video) {
     }
 }
 
-void Display::show_on_surface(const Image& image) {
+// The text screen cell by cell: a text row is drawn again when one of its cells changed or the
+// cursor came onto it, left it or blinked (the intro recolours its banner eight times a second),
+// and of it only the picture rows that came out different are converted and scaled.
+void Display::show_text_on_surface(const Video& video, const Console& console, bool cursor_on) {
+    screen_.mode = 0;  // what remember() kept is no longer what the window shows
     bool anew = false;
-    SDL_Surface* surface = surface_for(image.width, image.height, anew);
-    if (!surface || !changed_rows(image, anew)) {
+    SDL_Surface* surface = surface_for(text_width, text_height, anew);
+    if (!surface) {
         return;
     }
-    for (int y = 0; y < image.height; ++y) {
-        if (!changed_[y]) continue;
-        const uint8_t* in = &image.rgb[static_cast<std::size_t>(y) * image.width * 3];
-        uint32_t* out = scaler_.row(y);
-        for (int x = 0; x < image.width; ++x, in += 3) {
-            out[x] = pixel(surface->format, in[0], in[1], in[2]);
+    const bool cursor = cursor_on && console.cursor_visible();
+    const int cursor_col = cursor ? console.cursor_col() : 0;
+    const int cursor_row = cursor ? console.cursor_row() : 0;
+    const bool cursor_moved = cursor_col != text_cursor_col_ || cursor_row != text_cursor_row_;
+    bool any = false;
+    for (int row = 0; row < Video::text_rows; ++row) {
+        bool changed = anew ||
+                       (cursor_moved && (row + 1 == cursor_row || row + 1 == text_cursor_row_));
+        TextCell* kept = &text_[static_cast<std::size_t>(row) * Video::text_cols];
+        for (int col = 0; col < Video::text_cols; ++col) {
+            const TextCell& cell = video.text(col, row);
+            if (cell.ch != kept[col].ch || cell.attr != kept[col].attr) {
+                kept[col] = cell;
+                changed = true;
+            }
+        }
+        if (!changed) continue;
+        render_text_row(video, console, cursor_on, row, text_row_rgb_.data());
+        for (int y = 0; y < text_cell_height; ++y) {
+            const uint8_t* in = &text_row_rgb_[static_cast<std::size_t>(y) * text_width * 3];
+            const int at = row * text_cell_height + y;
+            uint8_t* kept_row = &text_rgb_[static_cast<std::size_t>(at) * text_width * 3];
+            if (!anew && std::memcmp(in, kept_row, std::size_t{text_width} * 3) == 0) continue;
+            std::memcpy(kept_row, in, std::size_t{text_width} * 3);
+            uint32_t* out = scaler_.row(at);
+            for (int x = 0; x < text_width; ++x, in += 3) {
+                out[x] = pixel(surface->format, in[0], in[1], in[2]);
+            }
+            any = true;
         }
     }
-    draw_on_surface(surface, anew);
+    text_cursor_col_ = cursor_col;
+    text_cursor_row_ = cursor_row;
+    if (any) {
+        draw_on_surface(surface, anew);
+    }
 }
 
 void Display::draw_on_surface(SDL_Surface* surface, bool anew) {

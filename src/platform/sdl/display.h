@@ -89,7 +89,7 @@ private:
     // be drawn. Null when there is none to draw on.
     SDL_Surface* surface_for(int src_w, int src_h, bool& anew);
     void show_frame_on_surface(const Video& video);
-    void show_on_surface(const Image& image);
+    void show_text_on_surface(const Video& video, const Console& console, bool cursor_on);
     // Draws the rows written to the scaler since the last time and sends them to the window.
     void draw_on_surface(SDL_Surface* surface, bool anew);
     void show_on_renderer(const Image& image);
@@ -136,6 +136,13 @@ private:
     std::vector<uint8_t> frame_ = std::vector<uint8_t>(Video::width * Video::height);
     std::array<uint32_t, 256> colours_{};
     std::vector<std::bitset<256>> used_ = std::vector<std::bitset<256>>(Video::height);
+    // The text screen as last drawn: its cells, where the cursor was drawn (0 for nowhere), its
+    // picture, and one text row's picture on its way there.
+    std::vector<TextCell> text_ = std::vector<TextCell>(Video::text_cols * Video::text_rows);
+    int text_cursor_col_ = 0, text_cursor_row_ = 0;
+    std::vector<uint8_t> text_rgb_ = std::vector<uint8_t>(std::size_t{text_width} * text_height * 3);
+    std::vector<uint8_t> text_row_rgb_ =
+        std::vector<uint8_t>(std::size_t{text_width} * text_cell_height * 3);
 };
 
 }  // namespace platform::sdl

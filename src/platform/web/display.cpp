@@ -24,21 +24,24 @@ constexpr const char* stage_target = "!stage";  // the element holding the canva
 Display::Display() { voltrim_web_find_canvas(); }
 
 void Display::show(const Video& video, const Console& console, bool cursor_on) {
-    const Image image = render_screen(video, console, cursor_on);
-    rgba_.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    for (std::size_t i = 0, j = 0; i < image.rgb.size(); i += 3, j += 4) {
-        std::memcpy(&rgba_[j], &image.rgb[i], 3);
-        rgba_[j + 3] = 255;
-    }
+    Image image = render_screen(video, console, cursor_on);
     double stage_w = 0, stage_h = 0;
     emscripten_get_element_css_size(stage_target, &stage_w, &stage_h);
     const double ratio = emscripten_get_device_pixel_ratio();
     const Layout layout = layout_for(static_cast<int>(stage_w * ratio),
                                      static_cast<int>(stage_h * ratio), image.width,
                                      image.height, false);
-    voltrim_web_show(rgba_.data(), image.width, image.height, image.width * layout.kx,
-                     image.height * layout.ky, layout.picture.w / ratio,
-                     layout.picture.h / ratio);
+    Shown now{std::move(image.rgb), image.width * layout.kx, image.height * layout.ky,
+              layout.picture.w / ratio, layout.picture.h / ratio};
+    if (now == shown_) return;
+    shown_ = std::move(now);
+    rgba_.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (std::size_t i = 0, j = 0; i < shown_.rgb.size(); i += 3, j += 4) {
+        std::memcpy(&rgba_[j], &shown_.rgb[i], 3);
+        rgba_[j + 3] = 255;
+    }
+    voltrim_web_show(rgba_.data(), image.width, image.height, shown_.canvas_w, shown_.canvas_h,
+                     shown_.css_w, shown_.css_h);
 }
 
 Point Display::to_screen(double x, double y) const {

@@ -20,13 +20,22 @@ public:
     Display();
 
     // Shows the PC's screen as the adapter shows it; `cursor_on`: the text cursor (when the
-    // console shows it) in this blink phase.
+    // console shows it) in this blink phase. A picture the canvas shows already, at the same
+    // size, is not drawn again.
     void show(const Video& video, const Console& console, bool cursor_on);
     // A place on the canvas (CSS pixels from its top-left corner) as a pixel of the screen.
     Point to_screen(double x, double y) const;
 
 private:
+    struct Shown {
+        std::vector<uint8_t> rgb;
+        int canvas_w = 0, canvas_h = 0;
+        double css_w = 0, css_h = 0;
+        bool operator==(const Shown&) const = default;
+    };
+
     std::vector<uint8_t> rgba_;
+    Shown shown_;  // what the canvas shows
 };
 
 }  // namespace platform::web

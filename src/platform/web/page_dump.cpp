@@ -8,6 +8,11 @@
 #include "platform/pc/machine.h"
 #include "platform/script/dumps.h"
 
+extern "C" {
+// web_page.js
+void voltrim_web_last_dumps(const char* state, const char* text);
+}
+
 namespace platform::web {
 
 namespace {
@@ -19,7 +24,11 @@ const Machine* shown_machine = nullptr;
 
 DumpHook::DumpHook(const Machine& machine) { shown_machine = &machine; }
 
-DumpHook::~DumpHook() { shown_machine = nullptr; }
+DumpHook::~DumpHook() {
+    voltrim_web_last_dumps(script::state_json(*shown_machine).c_str(),
+                           script::screen_text(*shown_machine).c_str());
+    shown_machine = nullptr;
+}
 
 }  // namespace platform::web
 

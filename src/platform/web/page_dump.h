@@ -10,7 +10,8 @@ class Machine;
 namespace web {
 
 // While it lives, the page's questions are answered from `machine`; without one the answer is
-// empty.
+// empty. When it goes (the run is over), the page is handed the last dumps, so that the end of a
+// run can still be read (Module.lastDumps, web_page.js).
 class DumpHook {
 public:
     explicit DumpHook(const Machine& machine);

@@ -43,9 +43,13 @@ bool browser_key(const EmscriptenKeyboardEvent& e) {
     return code == "Tab" || (code.size() >= 2 && code[0] == 'F' && code[1] >= '1' && code[1] <= '9');
 }
 
+// The events that the page's typing joins (voltrim_web_type).
+PageEvents* typed_into = nullptr;
+
 }  // namespace
 
 PageEvents::PageEvents(const Display& display) : display_(display) {
+    typed_into = this;
     emscripten_set_keydown_callback(canvas_target, this, true, &PageEvents::on_key);
     emscripten_set_keyup_callback(canvas_target, this, true, &PageEvents::on_key);
     emscripten_set_mousedown_callback(canvas_target, this, true, &PageEvents::on_mouse);
@@ -62,7 +66,24 @@ PageEvents::PageEvents(const Display& display) : display_(display) {
                                    &PageEvents::on_resize);
 }
 
-PageEvents::~PageEvents() { emscripten_html5_remove_all_event_listeners(); }
+PageEvents::~PageEvents() {
+    typed_into = nullptr;
+    emscripten_html5_remove_all_event_listeners();
+}
+
+// Each key goes down with the PC's Shift as its character needs it, and up again, at a place of
+// its own, apart from the person's keys.
+void PageEvents::type(std::string_view keys) {
+    for (char c : keys) {
+        const std::optional<TypedKey> k = c == '\n'     ? TypedKey{*key_by_name("enter"), false}
+                                          : c == '\x1b' ? TypedKey{*key_by_name("esc"), false}
+                                                        : key_for_char(c);
+        if (!k) continue;
+        const PcKeyPress press{k->key, k->shift ? PcKeyPress::Shift::down : PcKeyPress::Shift::up};
+        push(PageEvent{PageEvent::key_down, press, 0, 0, 0, false, "typed"});
+        push(PageEvent{PageEvent::key_up, {}, 0, 0, 0, false, "typed"});
+    }
+}
 
 std::vector<PageEvent> PageEvents::take() { return std::exchange(events_, {}); }
 
@@ -140,6 +161,12 @@ EM_BOOL PageEvents::on_resize(int, const EmscriptenUiEvent*, void* self_) {
 }
 
 }  // namespace platform::web
+
+// The page types `keys` into the game as a person would (a share link's level opened): the
+// characters, '\n' for Enter and '\x1b' for Esc.
+extern "C" EMSCRIPTEN_KEEPALIVE void voltrim_web_type(const char* keys) {
+    if (platform::web::typed_into) platform::web::typed_into->type(keys);
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE void voltrim_web_set_primary(int bit) {
     if (bit == 0 || bit == 1 || bit == 2) platform::web::primary_bit = static_cast<uint16_t>(bit);

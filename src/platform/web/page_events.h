@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/host_keys.h"
@@ -40,6 +41,8 @@ public:
     bool empty() const { return events_.empty(); }
     // The events since the last time, in the order they came.
     std::vector<PageEvent> take();
+    // Keys the page types (voltrim_web_type), after what came before them.
+    void type(std::string_view keys);
 
 private:
     void push(const PageEvent& e);

@@ -11,6 +11,7 @@
 #include "platform/web/web_backend.h"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <optional>
 #include <string>
@@ -21,11 +22,12 @@
 #include "platform/web/gamepad.h"
 #include "platform/web/page_dump.h"
 #include "platform/web/page_events.h"
+#include "platform/web/page_runs.h"
 
 extern "C" {
 // web_page.js
 void voltrim_web_sleep(double ms);
-void voltrim_web_saved(const char* path);
+int voltrim_web_keep(const char* path, const char* bytes, std::size_t size);
 }
 
 namespace platform {
@@ -40,12 +42,15 @@ class WebBackend final : public LiveBackend {
 public:
     WebBackend(Machine& machine, LiveSession session)
         : LiveBackend(machine, std::move(session)), start_(emscripten_get_now()), dump_(machine) {
-        // Levels saved in the editor go back to the browser's storage as soon as they are saved.
-        machine.files.on_saved([](const std::string& path) { voltrim_web_saved(path.c_str()); });
+        // A level saved in the editor is kept in the browser's storage before it is written, or
+        // the save fails.
+        machine.files.set_keeper([](const std::string& path, const std::string& bytes) {
+            return voltrim_web_keep(path.c_str(), bytes.data(), bytes.size()) != 0;
+        });
         present_if_due();
     }
 
-    ~WebBackend() override { machine().files.on_saved(nullptr); }
+    ~WebBackend() override { machine().files.set_keeper(nullptr); }
 
 private:
     double real_ms() const override { return emscripten_get_now() - start_; }
@@ -98,6 +103,7 @@ private:
     PageEvents events_{display_};
     Gamepads pads_;
     DumpHook dump_;
+    RunHook runs_{recorder(), *this};
 };
 
 }  // namespace
@@ -106,6 +112,10 @@ std::unique_ptr<Backend> make_web_backend(Machine& machine, LiveSession session)
     return std::make_unique<WebBackend>(machine, std::move(session));
 }
 
-[[noreturn]] void end_page_run(int status) { emscripten_force_exit(status); }
+[[noreturn]] void end_page_run(int status) {
+    // Nothing of the page calls into a program that is over; a new run listens afresh.
+    emscripten_html5_remove_all_event_listeners();
+    emscripten_force_exit(status);
+}
 
 }  // namespace platform

@@ -1,11 +1,20 @@
 // The web backend's side in JavaScript (linked with --js-library): the page's canvas found, the
-// sleep of the tab, the picture in the canvas, and the saved levels written back to the browser's
-// storage.
+// sleep of the tab, the picture in the canvas, and a saved level kept in the browser's storage
+// before it is written.
 mergeInto(LibraryManager.library, {
   $voltrimWeb: {
     wake: null,       // ends the sleep under way, if any
     offscreen: null,  // the screen at its own size, before scaling
     channel: null,    // resumes the program in a task of its own
+    // Resumes the program after a sleep. Its end unwinds to here as an ExitStatus, which the page
+    // has heard of already (Module.onExit): it is no error of the page.
+    resume: function (resume, value) {
+      try {
+        resume(value);
+      } catch (e) {
+        if (!(e instanceof ExitStatus)) throw e;
+      }
+    },
   },
 
   // The page hands the program its canvas in Module.canvas (web/app.js). The program's html5 calls
@@ -30,7 +39,7 @@ mergeInto(LibraryManager.library, {
         if (voltrimWeb.wake !== finish) return;
         voltrimWeb.wake = null;
         clearTimeout(timer);
-        channel.port1.onmessage = function () { resume(); };
+        channel.port1.onmessage = function () { voltrimWeb.resume(resume); };
         channel.port2.postMessage(0);
       };
       // A timer's delay is whole milliseconds: the fraction left is slept by the next call, on a
@@ -71,7 +80,22 @@ mergeInto(LibraryManager.library, {
     if (Module.onFrame) Module.onFrame();
   },
 
-  voltrim_web_saved: function (path) {
-    if (Module.onSaved) Module.onSaved(UTF8ToString(path));
+  // The game's last state and text screen as the dumps have them, when the run is over.
+  voltrim_web_last_dumps: function (state, text) {
+    Module.lastDumps = { state: UTF8ToString(state), text: UTF8ToString(text) };
+  },
+
+  // A save of the program asks the page to keep the level (Module.keepFile, a promise of whether
+  // it was kept); the program waits for the answer, and the save fails when the page could not.
+  voltrim_web_keep__deps: ['$voltrimWeb'],
+  voltrim_web_keep__sig: 'iiii',
+  voltrim_web_keep: function (path, bytes, size) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      var name = UTF8ToString(path);
+      var data = HEAPU8.slice(bytes, bytes + size);
+      Promise.resolve(Module.keepFile ? Module.keepFile(name, data) : true)
+        .then(function (kept) { voltrimWeb.resume(wakeUp, kept ? 1 : 0); },
+              function () { voltrimWeb.resume(wakeUp, 0); });
+    });
   },
 });
