@@ -1,8 +1,9 @@
 // The page around the game: the saved levels kept in the browser's storage (store.js), import,
-// export and share links, the touch controls, fullscreen, the offline worker, and the script mode
+// export and share links, fullscreen, the offline worker, and the script mode
 // the tests use (?script=/PATH plays a headless script or a run of this site in the page; its dump
 // files are read with voltrim.read). What a level name or a level file is, the program says
-// (web_levels.cpp): the page asks it. Runs, their links and watching one are runs.js's.
+// (web_levels.cpp): the page asks it. Runs, their links and watching one are runs.js's; the
+// controls beside the picture touch.js's; the level list level-list.js's.
 'use strict';
 
 const levelsDir = '/levels';  // saved levels: what the browser's storage keeps, in the tab
@@ -91,6 +92,7 @@ function listLevels() {
   const levels = savedLevels();
   levelList.replaceChildren(...levels.map((f) => new Option(f, f)));
   if (levels.includes(chosen)) levelList.value = chosen;
+  if (window.levelListShown) window.levelListShown();
   const none = levels.length === 0;
   document.getElementById('export').disabled = none;
   document.getElementById('share').disabled = none;
@@ -117,14 +119,36 @@ function readLevel(file) {
   try { return FS.readFile(`${levelsDir}/${file}`); } catch (e) { return null; }
 }
 
-// Another tab kept a level: this tab's folder and list show it as the storage has it now.
+// Another tab kept or deleted a level: this tab's folder and list show it as the storage has it
+// now.
 async function levelChanged(file) {
   const bytes = await store.get(file);
   // Until the program's folder is filled, the start reads every level anyway.
-  if (!bytes || !levelsLoaded) return;
-  FS.writeFile(`${levelsDir}/${file}`, bytes);
+  if (!levelsLoaded) return;
+  if (bytes) {
+    FS.writeFile(`${levelsDir}/${file}`, bytes);
+  } else if (readLevel(file)) {
+    FS.unlink(`${levelsDir}/${file}`);
+  } else {
+    return;
+  }
   if (programReady) listLevels();
-  say(`${file} was saved in another tab; this tab has that level now.`);
+  say(bytes ? `${file} was saved in another tab; this tab has that level now.`
+    : `${file} was deleted in another tab.`);
+}
+
+// Takes a saved level out of the storage and the program's folder. Whether it is gone (if not,
+// the message says why).
+async function dropLevel(file) {
+  try {
+    if (store) await store.delete(file);
+  } catch (e) {
+    say(`${file} was not deleted: ${storeTrouble(e)}.`, true);
+    return false;
+  }
+  FS.unlink(`${levelsDir}/${file}`);
+  listLevels();
+  return true;
 }
 
 // The storage's levels in the program's folder, before the program starts.
@@ -324,22 +348,11 @@ function offerShared(level) {
   dialog.showModal();
 }
 
-// --- Touch controls, fullscreen, the keys ------------------------------------------------------
-
-if (matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window) {
-  const touch = document.getElementById('touch');
-  touch.hidden = false;
-  for (const button of touch.querySelectorAll('button')) {
-    const send = (type) => canvas.dispatchEvent(new KeyboardEvent(type, { key: button.dataset.key, code: button.dataset.code, bubbles: true }));
-    button.addEventListener('pointerdown', (event) => { event.preventDefault(); button.setPointerCapture(event.pointerId); send('keydown'); });
-    button.addEventListener('pointerup', () => send('keyup'));
-    button.addEventListener('pointercancel', () => send('keyup'));
-  }
-}
+// --- Fullscreen (the picture with its controls, touch.js's), the keys ----------------------
 
 document.getElementById('fullscreen').onclick = () => {
   if (document.fullscreenElement) document.exitFullscreen();
-  else stage.requestFullscreen().then(() => canvas.focus(), () => say('The browser refused fullscreen.', true));
+  else document.getElementById('play').requestFullscreen().then(() => canvas.focus(), () => say('The browser refused fullscreen.', true));
 };
 // The keys go back to the game once a control of the bar has done its work; the link's field
 // keeps them while it is being read.

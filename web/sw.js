@@ -7,7 +7,8 @@
 // something else than the file (a captive portal's page, reached by a redirect). Only the site's
 // own files are kept.
 const cacheName = 'voltrim-v1';
-const files = ['./', 'index.html', 'style.css', 'store.js', 'app.js', 'runs.js', 'manifest.webmanifest', 'icon.svg',
+const files = ['./', 'index.html', 'style.css', 'touch.css', 'store.js', 'app.js', 'runs.js', 'solver.js',
+               'touch.js', 'level-list.js', 'manifest.webmanifest', 'icon.svg',
                'voltrim-web.js', 'voltrim-web.wasm', 'voltrim-web.data'];
 const siteFiles = new Set(files.map((f) => new URL(f, self.location).href));
 

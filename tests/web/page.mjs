@@ -146,6 +146,12 @@ export async function importLevel(page, name, bytes) {
   await page.waitForFunction(() => /^Imported|Not imported/.test(document.getElementById('message').textContent));
 }
 
+// What the browser's storage holds, read by the page itself: file name to bytes.
+export const kept = (page) => page.evaluate(async () => {
+  const all = await store.all();
+  return Object.fromEntries([...all].map(([name, bytes]) => [name, Array.from(bytes)]));
+});
+
 // The files a script's state and text lines write.
 export function dumpFiles(script) {
   return script.split('\n').map((l) => l.trim().split(/\s+/)).filter((w) => w[0] === 'state' || w[0] === 'text').map((w) => w[1]);

@@ -61,7 +61,10 @@ test('on a touch screen the on-screen controls appear and move the player', asyn
   const page = await openGame(context, env.server.url);
   assert.equal(await page.isVisible('#touch'), true);
   const centre = async (code) => {
-    const box = await page.locator(`#touch [data-code="${code}"]`).boundingBox();
+    // Shown once the page sees the screen that reads it.
+    const button = page.locator(`#touch [data-hold="${code}"]`);
+    await button.waitFor({ state: 'visible', timeout: 5000 });
+    const box = await button.boundingBox();
     return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   };
   const enter = await centre('Enter');

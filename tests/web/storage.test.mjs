@@ -8,16 +8,11 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  useBrowser, launchProfile, openGame, importLevel, keys, type, toMenu, sleep, levelBytes, simpleLevel,
+  useBrowser, launchProfile, openGame, importLevel, keys, type, toMenu, sleep, levelBytes, simpleLevel, kept,
 } from './page.mjs';
 
 const env = useBrowser();
 
-// What the storage holds, read by the page itself: file name to bytes.
-const kept = (page) => page.evaluate(async () => {
-  const all = await store.all();
-  return Object.fromEntries([...all].map(([name, bytes]) => [name, Array.from(bytes)]));
-});
 const listed = (page) => page.evaluate(() => [...document.querySelectorAll('#levels option')].map((o) => o.value));
 const messageOf = (page) => page.textContent('#message');
 
