@@ -345,8 +345,10 @@ std::optional<LevelReach> reach_level(const std::string& level, const SolveOptio
         out.exit = exit_here;
     }
     if (!out.exit && out.reason.empty()) {
+        const bool own_exit = std::find(out.grid.begin(), out.grid.end(), EXIT) != out.grid.end();
         out.reason = options.require_fall ? "the player cannot fall into the fall-through level"
-                                          : why_not(out.grid, starts, false, standing, "in the level");
+                     : !own_exit ? "the level has no exit, and the player cannot fall out of it into the fall-through level"
+                                 : why_not(out.grid, starts, false, standing, "in the level");
     }
     return out;
 }

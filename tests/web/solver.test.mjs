@@ -23,7 +23,7 @@ const table = [
   ...cases().map((c) => ({ c, options: [] })),
   { c: inAir, options: [] },
   { c: cases()[8], options: ['--max-states', '20000'] },  // none within a state bound
-  { c: noExit, options: [] },  // refused: no exit
+  { c: noExit, options: ['--no-fall'] },  // refused: no exit, and the fall-through level left out
   // The worker cannot start processes: --jobs N searches as --jobs 1 does.
   { c: cases()[2], options: ['--jobs', '4'], native: [] },
 ];
