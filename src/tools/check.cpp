@@ -11,6 +11,7 @@ namespace tools {
 namespace {
 
 const char* const letter_names[] = {"A", "B", "C"};
+
 int count(uint8_t type) {
     int n = 0;
     for (auto& row : block)
@@ -98,9 +99,8 @@ std::optional<CheckResult> check_level(const std::string& level) {
     // The game leaves a player without a marker where sbdr::reset put it.
     if (starts == 0) found.push_back({-1, -1, "no start marker: the player starts at the top-left corner"});
     if (count(EXIT) == 0 && exits_below > 0) {
-        Finding f{-1, -1, "no exit: the level is finished only by falling out of the bottom into the fall-through level"};
-        f.needs_fall = true;
-        found.push_back(f);
+        found.push_back({-1, -1, "no exit: the level is finished only by falling out of the bottom into the fall-through level",
+                         false, true});
     } else if (count(EXIT) == 0) {
         found.push_back({-1, -1, "no exit, and none in the fall-through level: the level cannot be finished", true});
     }

@@ -163,6 +163,9 @@ struct LevelReach {
     std::vector<int> entries;       // its cells (row * COLS + col) where falls come in
     bool exit = false;              // an exit that counts can be touched
     std::string reason;             // why not, when not
+    // The first frame keeps the jump charge a game before this one may have left (the searches
+    // start without one).
+    bool start_charged = false;
 };
 // nullopt when the file cannot be read.
 std::optional<LevelReach> reach_level(const std::string& level, const SolveOptions& options);

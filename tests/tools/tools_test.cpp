@@ -594,6 +594,43 @@ TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
 
 }  // namespace
 
+// A game keeps the jump charge the game before left (sbdr::reset leaves js alone), and its first
+// frame keeps it where the player starts with its head in a crawl block: from there the down
+// arrow carries it to any jump. The reach map counts those jumps, and the searches, which play a
+// run's first game (without a charge, whatever the player record holds), claim no shortest way
+// there.
+TEST_F(ToolsTest, StartUnderACrawlBlockMayKeepALeftCharge) {
+    // The exit hangs in the air higher than a fresh jump from the crawl block's top gets.
+    const Rows high = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aaaaaaaf", {}, {}, {}, {}, "aaaaag", "aaaaae"};
+    Rows plain = high;
+    plain[17] = "";
+    write_level("high.lvx", high);
+    write_level("plain.lvx", plain);
+    auto under = tools::reach_level("high.lvx", {});
+    auto open = tools::reach_level("plain.lvx", {});
+    ASSERT_TRUE(under && open);
+    EXPECT_TRUE(under->start_charged);
+    EXPECT_TRUE(under->exit) << under->reason;
+    EXPECT_FALSE(open->start_charged);
+    EXPECT_FALSE(open->exit);
+
+    // The exit is the next cell: found, but not proven the shortest for a charged start.
+    write_level("next.lvx", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "ag", "aef"});
+    tools::SolveOptions options;
+    options.exhaustive = true;
+    options.max_frames = 200;
+    options.jobs = 1;
+    const tools::Solution fresh = tools::solve_level("next.lvx", options);
+    ASSERT_EQ(fresh.outcome, tools::Outcome::found) << fresh.reason;
+    EXPECT_FALSE(fresh.shortest);
+    EXPECT_NE(fresh.reason.find("jump charge"), std::string::npos) << fresh.reason;
+    // The searches start as a run's first game does, whatever the player record holds (a search
+    // leaves the charge of the last state it looked at).
+    sb.js = 2.0f;
+    ASSERT_TRUE(tools::start_level("high.lvx", {}));
+    EXPECT_EQ(sb.js, 0.0f);
+}
+
 // Searches side by side give true answers for any number of processes: a way that replays,
 // "shortest" only where it is (against the breadth-first search), the state bound kept over all
 // of them; one process gives the very same way every run.
