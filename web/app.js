@@ -133,6 +133,7 @@ async function levelChanged(file) {
     return;
   }
   if (programReady) listLevels();
+  if (levelFile(file) !== file) return;  // how far the player got: taken without a word
   say(bytes ? `${file} was saved in another tab; this tab has that level now.`
     : `${file} was deleted in another tab.`);
 }
@@ -168,8 +169,9 @@ async function loadLevels() {
   }
 }
 
-// A level saved in the editor, before it is written: kept in the storage, or the save fails (the
-// editor then says "Level not saved") and what was kept stays as it was. Whether it was kept.
+// A level saved in the editor, or how far the player got, before it is written: kept in the
+// storage, or the save fails (the editor then says "Level not saved") and what was kept stays as
+// it was. Whether it was kept.
 async function keepSaved(path, bytes) {
   const full = path.startsWith('/') ? path : `${FS.cwd()}/${path}`;
   if (!full.startsWith(levelsDir + '/')) return true;
@@ -177,11 +179,13 @@ async function keepSaved(path, bytes) {
   try {
     await keepLevel(file, bytes);
   } catch (e) {
-    say(`Level not saved: ${storeTrouble(e)}. ${file} was kept as it was.`, true);
+    say(levelFile(file) === file ? `Level not saved: ${storeTrouble(e)}. ${file} was kept as it was.`
+      : `How far you got could not be kept: ${storeTrouble(e)}.`, true);
     return false;
   }
-  // The program writes the file once it hears the answer.
-  setTimeout(() => { listLevels(); say(`Saved ${file}.`); }, 0);
+  // The program writes the file once it hears the answer. Its other files (how far the player
+  // got) are kept without a word.
+  if (levelFile(file) === file) setTimeout(() => { listLevels(); say(`Saved ${file}.`); }, 0);
   return true;
 }
 

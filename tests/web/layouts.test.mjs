@@ -4,7 +4,7 @@
 // pastes, ? and / that draw the legend, - and . in a file name.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, openGame, keys, toMenu, waitForState, state, sleep } from './page.mjs';
+import { useBrowser, openGame, keys, toMenu, waitForState, state, sleep, pointAt } from './page.mjs';
 
 const env = useBrowser();
 
@@ -34,16 +34,6 @@ async function press(cdp, [code, key, shift]) {
   await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', code, key, modifiers });
   if (shift) await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers: 0, ...shiftKey });
   await sleep(120);
-}
-
-// The mouse over the middle of a cell of the level (32 x 20 cells of 10 x 10 screen pixels),
-// once the editor has looked at the pointer since.
-async function pointAt(page, col, row) {
-  const box = await page.locator('#screen').boundingBox();
-  const reads = await page.evaluate(() => Module._voltrim_web_pointer_reads());
-  await page.mouse.move(box.x + (col * 10 + 5) * box.width / 320,
-    box.y + (row * 10 + 5) * box.height / 200, { steps: 3 });
-  await page.waitForFunction((n) => Module._voltrim_web_pointer_reads() > n + 1, reads);
 }
 
 // Waits until the picture's legend part is (or is not) `pixels`.
