@@ -124,12 +124,17 @@ function watchRun(text, run) {
 window.voltrimRuns = {
   // What the program is started with when no script plays: the session recorded as a run.
   recording: ['--record-run', sessionRunFile],
+  // Whether the run linked() gave is watched without asking (a way the solver found).
+  atOnce: false,
   // The run a link holds: null without one; else a promise of its text, or of null when the
   // link is broken (the message said). A run to watch at once comes first.
   linked() {
-    const now = sessionStorage.getItem(watchKey);
-    if (now !== null) {
+    let now = null;
+    try {
+      now = sessionStorage.getItem(watchKey);
       sessionStorage.removeItem(watchKey);
+    } catch (e) { /* a browser that keeps nothing for the page: no run to watch */ }
+    if (now !== null) {
       this.atOnce = true;
       return Promise.resolve(now);
     }
@@ -175,13 +180,17 @@ window.voltrimRuns = {
     dialog.showModal();
   },
   ended() {},
-  atOnce: false,
   // Plays the run `text` now, as a run link's Watch does: the page starts again with it, so the
   // game being played (or the level being edited) ends, if the player agrees.
   watchNow(text) {
     const playing = { game: 'the game being played', editor: 'the level being edited, if not saved,' }[document.body.dataset.screen];
     if (playing && !confirm(`Watching starts the page again: ${playing} will be lost. Watch?`)) return;
-    sessionStorage.setItem(watchKey, text);
+    try {
+      sessionStorage.setItem(watchKey, text);
+    } catch (e) {
+      say('This browser keeps nothing for the page, not even for a reload: the way cannot be watched here.', true);
+      return;
+    }
     history.replaceState(null, '', location.pathname);  // no link of a level or a run offered again
     location.reload();
   },
