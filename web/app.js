@@ -71,6 +71,18 @@ function levelText(bytes) {
 
 const stem = (file) => file.slice(0, -'.lvx'.length);
 
+// The picture of the level in the program's file `path`, drawn by the program as the editor shows
+// the level, in a canvas of 320 x 200 (left empty when the file holds no level).
+function levelPicture(path) {
+  const picture = document.createElement('canvas');
+  picture.width = 320;
+  picture.height = 200;
+  stringToUTF8(path, Module._voltrim_web_picture_file(), 256);
+  const rgba = Module._voltrim_web_level_picture();
+  if (rgba) picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4)), 320, 200), 0, 0);
+  return picture;
+}
+
 // --- Saved levels ---------------------------------------------------------------------------
 
 let store = null;          // the browser's storage; null: levels live as long as the tab
