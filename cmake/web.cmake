@@ -27,7 +27,7 @@ target_link_options(voltrim_page_program INTERFACE
   -sASYNCIFY -sASYNCIFY_IMPORTS=['voltrim_web_sleep','voltrim_web_keep'] -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1
   -sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_voltrim_web_level_file','_voltrim_web_level_text','_voltrim_web_level_limit','_voltrim_web_type']
-  -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','allocateUTF8','callMain'])
+  -sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','allocateUTF8','stringToUTF8','callMain'])
 foreach(file ${voltrim_web_data})
   get_filename_component(name ${file} NAME)
   target_link_options(voltrim_page_program INTERFACE "SHELL:--preload-file ${file}@/data/${name}")

@@ -1,8 +1,9 @@
 // The page around the game: the saved levels kept in the browser's storage (store.js), import,
-// export and share links, the touch controls, fullscreen, the offline worker, and the script mode
+// export and share links, fullscreen, the offline worker, and the script mode
 // the tests use (?script=/PATH plays a headless script or a run of this site in the page; its dump
 // files are read with voltrim.read). What a level name or a level file is, the program says
-// (web_levels.cpp): the page asks it. Runs, their links and watching one are runs.js's.
+// (web_levels.cpp): the page asks it. Runs, their links and watching one are runs.js's; the
+// controls beside the picture touch.js's; the level list level-list.js's.
 'use strict';
 
 const levelsDir = '/levels';  // saved levels: what the browser's storage keeps, in the tab
@@ -70,6 +71,18 @@ function levelText(bytes) {
 
 const stem = (file) => file.slice(0, -'.lvx'.length);
 
+// The picture of the level in the program's file `path`, drawn by the program as the editor shows
+// the level, in a canvas of 320 x 200 (left empty when the file holds no level).
+function levelPicture(path) {
+  const picture = document.createElement('canvas');
+  picture.width = 320;
+  picture.height = 200;
+  stringToUTF8(path, Module._voltrim_web_picture_file(), 256);
+  const rgba = Module._voltrim_web_level_picture();
+  if (rgba) picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4)), 320, 200), 0, 0);
+  return picture;
+}
+
 // --- Saved levels ---------------------------------------------------------------------------
 
 let store = null;          // the browser's storage; null: levels live as long as the tab
@@ -91,6 +104,7 @@ function listLevels() {
   const levels = savedLevels();
   levelList.replaceChildren(...levels.map((f) => new Option(f, f)));
   if (levels.includes(chosen)) levelList.value = chosen;
+  if (window.levelListShown) window.levelListShown();
   const none = levels.length === 0;
   document.getElementById('export').disabled = none;
   document.getElementById('share').disabled = none;
@@ -117,14 +131,37 @@ function readLevel(file) {
   try { return FS.readFile(`${levelsDir}/${file}`); } catch (e) { return null; }
 }
 
-// Another tab kept a level: this tab's folder and list show it as the storage has it now.
+// Another tab kept or deleted a level: this tab's folder and list show it as the storage has it
+// now.
 async function levelChanged(file) {
   const bytes = await store.get(file);
   // Until the program's folder is filled, the start reads every level anyway.
-  if (!bytes || !levelsLoaded) return;
-  FS.writeFile(`${levelsDir}/${file}`, bytes);
+  if (!levelsLoaded) return;
+  if (bytes) {
+    FS.writeFile(`${levelsDir}/${file}`, bytes);
+  } else if (readLevel(file)) {
+    FS.unlink(`${levelsDir}/${file}`);
+  } else {
+    return;
+  }
   if (programReady) listLevels();
-  say(`${file} was saved in another tab; this tab has that level now.`);
+  if (levelFile(file) !== file) return;  // how far the player got: taken without a word
+  say(bytes ? `${file} was saved in another tab; this tab has that level now.`
+    : `${file} was deleted in another tab.`);
+}
+
+// Takes a saved level out of the storage and the program's folder. Whether it is gone (if not,
+// the message says why).
+async function dropLevel(file) {
+  try {
+    if (store) await store.delete(file);
+  } catch (e) {
+    say(`${file} was not deleted: ${storeTrouble(e)}.`, true);
+    return false;
+  }
+  FS.unlink(`${levelsDir}/${file}`);
+  listLevels();
+  return true;
 }
 
 // The storage's levels in the program's folder, before the program starts.
@@ -144,8 +181,9 @@ async function loadLevels() {
   }
 }
 
-// A level saved in the editor, before it is written: kept in the storage, or the save fails (the
-// editor then says "Level not saved") and what was kept stays as it was. Whether it was kept.
+// A level saved in the editor, or how far the player got, before it is written: kept in the
+// storage, or the save fails (the editor then says "Level not saved") and what was kept stays as
+// it was. Whether it was kept.
 async function keepSaved(path, bytes) {
   const full = path.startsWith('/') ? path : `${FS.cwd()}/${path}`;
   if (!full.startsWith(levelsDir + '/')) return true;
@@ -153,11 +191,13 @@ async function keepSaved(path, bytes) {
   try {
     await keepLevel(file, bytes);
   } catch (e) {
-    say(`Level not saved: ${storeTrouble(e)}. ${file} was kept as it was.`, true);
+    say(levelFile(file) === file ? `Level not saved: ${storeTrouble(e)}. ${file} was kept as it was.`
+      : `How far you got could not be kept: ${storeTrouble(e)}.`, true);
     return false;
   }
-  // The program writes the file once it hears the answer.
-  setTimeout(() => { listLevels(); say(`Saved ${file}.`); }, 0);
+  // The program writes the file once it hears the answer. Its other files (how far the player
+  // got) are kept without a word.
+  if (levelFile(file) === file) setTimeout(() => { listLevels(); say(`Saved ${file}.`); }, 0);
   return true;
 }
 
@@ -324,22 +364,11 @@ function offerShared(level) {
   dialog.showModal();
 }
 
-// --- Touch controls, fullscreen, the keys ------------------------------------------------------
-
-if (matchMedia('(pointer: coarse)').matches || 'ontouchstart' in window) {
-  const touch = document.getElementById('touch');
-  touch.hidden = false;
-  for (const button of touch.querySelectorAll('button')) {
-    const send = (type) => canvas.dispatchEvent(new KeyboardEvent(type, { key: button.dataset.key, code: button.dataset.code, bubbles: true }));
-    button.addEventListener('pointerdown', (event) => { event.preventDefault(); button.setPointerCapture(event.pointerId); send('keydown'); });
-    button.addEventListener('pointerup', () => send('keyup'));
-    button.addEventListener('pointercancel', () => send('keyup'));
-  }
-}
+// --- Fullscreen (the picture with its controls, touch.js's), the keys ----------------------
 
 document.getElementById('fullscreen').onclick = () => {
   if (document.fullscreenElement) document.exitFullscreen();
-  else stage.requestFullscreen().then(() => canvas.focus(), () => say('The browser refused fullscreen.', true));
+  else document.getElementById('play').requestFullscreen().then(() => canvas.focus(), () => say('The browser refused fullscreen.', true));
 };
 // The keys go back to the game once a control of the bar has done its work; the link's field
 // keeps them while it is being read.

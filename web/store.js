@@ -1,12 +1,13 @@
-// The saved levels in the browser's storage: one IndexedDB record a level, each written in a
-// transaction of its own, so that tabs open side by side never undo each other's saves. Every
-// level kept is told to the other tabs of the page (a BroadcastChannel), which read it back from
-// the storage: the storage, not the message, says what the level now is.
+// The saved levels in the browser's storage, and the program's other files of its folder (how far
+// the player got): one IndexedDB record a file, each written in a transaction of its own, so that
+// tabs open side by side never undo each other's saves. Every file kept or deleted is told to the
+// other tabs of the page (a BroadcastChannel), which read it back from the storage: the storage,
+// not the message, says what the file now is.
 'use strict';
 
 class LevelStore {
   // The storage. Rejects when the browser has no IndexedDB or will not open it.
-  // `changed(name)`: another tab kept that level.
+  // `changed(name)`: another tab kept or deleted that level.
   static async open(changed) {
     if (!window.indexedDB) throw new DOMException('no IndexedDB', 'NotSupportedError');
     const db = await new Promise((resolve, reject) => {
@@ -44,6 +45,20 @@ class LevelStore {
         resolve();
       };
       tx.onabort = () => reject(tx.error || new DOMException('the write was given up', 'AbortError'));
+    });
+  }
+
+  // Resolves once the level is gone for good (also when none was kept); rejects with the
+  // browser's reason, and then the level is kept as it was.
+  delete(name) {
+    return new Promise((resolve, reject) => {
+      const tx = this.transaction('readwrite');
+      tx.objectStore('levels').delete(name);
+      tx.oncomplete = () => {
+        this.channel.postMessage(name);
+        resolve();
+      };
+      tx.onabort = () => reject(tx.error || new DOMException('the delete was given up', 'AbortError'));
     });
   }
 

@@ -26,11 +26,18 @@ class FileSystem {
 public:
     void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
     void set_data_dir(std::string dir) { data_dirs_ = {std::move(dir)}; }
+    const std::vector<std::string>& data_dirs() const { return data_dirs_; }
     // The game's folder ("": the current directory).
     void set_folder(std::string folder) { folder_ = std::move(folder); }
     // Where the game's name `name` is, in its folder: a relative name under the folder.
     std::string in_folder(const std::string& name) const;
     void set_user_folder(bool user_folder) { user_folder_ = user_folder; }
+    // Finds names where `other` finds them: its folder and its data directories, none of its hooks.
+    void find_as(const FileSystem& other) {
+        data_dirs_ = other.data_dirs_;
+        folder_ = other.folder_;
+        user_folder_ = other.user_folder_;
+    }
     std::optional<std::string> find_for_reading(const std::string& name) const;
     // The file of the game's folder that the name opens, any case; never a data directory's.
     std::optional<std::string> find_in_folder(const std::string& name) const;

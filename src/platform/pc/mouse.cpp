@@ -26,6 +26,7 @@ void Mouse::interrupt(Regs& r) {
         break;
     case fn_position:
         machine_.backend().poll(InputPoint::mouse_read);
+        ++reads_;
         r.bx = buttons_;
         r.cx = static_cast<uint16_t>(std::clamp(x_, min_x_, max_x_));
         r.dx = static_cast<uint16_t>(std::clamp(y_, 0, max_y));

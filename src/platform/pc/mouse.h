@@ -30,7 +30,12 @@ public:
     void set_buttons(uint16_t bits) { buttons_ = bits; }  // bit 0 left, 1 right, 2 middle
     uint16_t buttons() const { return buttons_; }
     // Every mode set gives the pointer the whole screen again.
-    void reset_range(int max_x) { min_x_ = 0; max_x_ = max_x; }
+    void reset_range(int max_x) { min_x_ = 0; max_x_ = max_x; reads_at_mode_set_ = reads_; }
+    // How often the program has asked for the pointer (function 3), and whether it has since the
+    // last mode set: the page tells the editor, which reads the pointer, from a game, which does
+    // not, and sends a key for the pointer only once the program has seen where it is.
+    uint32_t reads() const { return reads_; }
+    bool read_since_mode_set() const { return reads_ != reads_at_mode_set_; }
 
 private:
     Machine& machine_;
@@ -38,6 +43,7 @@ private:
     int x_ = 0, y_ = 0;
     uint16_t buttons_ = 0;
     int min_x_ = 0, max_x_ = 639;
+    uint32_t reads_ = 0, reads_at_mode_set_ = 0;
 };
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The window and what it shows: the screen's picture at 4:3 with black bars, nearest neighbour to
-// the largest whole multiple that fits and smoothly from there to the final size, so pixels stay
+// a whole multiple and smoothly from there to the final size (viewport.h), so pixels stay
 // sharp and even at any window size. A picture equal to the one shown costs a comparison only,
 // and of a changed one only the changed rows are converted and sent.
 //

@@ -1,7 +1,7 @@
 // The page's picture: the PC's screen drawn in the canvas the page hands the program
-// (Module.canvas, web/app.js), at the size of the largest whole multiple that fits the element
-// holding the canvas at 4:3, with nearest neighbour; the canvas is shown at the picture's size,
-// which the browser scales smoothly the last fraction of a pixel, as the window does.
+// (Module.canvas, web/app.js) at a whole multiple with nearest neighbour, and the canvas shown at
+// the size of the picture at 4:3 in the element holding it, which the browser scales smoothly the
+// last fraction of a pixel, as the window does (the layout is viewport.h's).
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -2,8 +2,10 @@
 
 #include <emscripten.h>
 
+#include <cstdint>
 #include <string>
 
+#include "platform/pc/machine.h"
 #include "platform/script/dumps.h"
 
 extern "C" {
@@ -37,4 +39,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* voltrim_web_dump(bool text) {
     const platform::Machine* m = platform::web::shown_machine;
     dump = !m ? "" : text ? platform::script::screen_text(*m) : platform::script::state_json(*m);
     return dump.c_str();
+}
+
+// How often the program has read the pointer: a key the page sends for the pointer waits until
+// the program has seen where the pointer is.
+extern "C" EMSCRIPTEN_KEEPALIVE uint32_t voltrim_web_pointer_reads() {
+    const platform::Machine* m = platform::web::shown_machine;
+    return m ? m->mouse.reads() : 0;
+}
+
+// Whether the program has read the pointer since the screen's mode was last set: the editor,
+// which does, from a game, which does not.
+extern "C" EMSCRIPTEN_KEEPALIVE bool voltrim_web_pointer_in_use() {
+    const platform::Machine* m = platform::web::shown_machine;
+    return m && m->mouse.read_since_mode_set();
 }

@@ -1,5 +1,6 @@
-// The page's questions while the game runs (voltrim_web_dump): what a script's `state` or `text`
-// line would write now, for the page and its tests to read.
+// The page's questions while the game runs: what a script's `state` or `text` line would write
+// now (voltrim_web_dump), and whether and how often the program reads the pointer
+// (voltrim_web_pointer_in_use, voltrim_web_pointer_reads), for the page and its tests to read.
 #pragma once
 
 namespace platform {

@@ -1,5 +1,7 @@
 #include "platform/web/page_events.h"
 
+#include <emscripten.h>
+
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -15,10 +17,16 @@ namespace platform::web {
 
 namespace {
 
+// What the left button and a finger on the canvas are to the PC's mouse, as the page's editor
+// tools choose (voltrim_web_set_primary): 1 the left button (copy), 2 the right one (clear), 0
+// nothing: the page itself moves the pointer, cell by cell along the finger's way, and sends
+// each cell its key (to place a block or paste where the finger is).
+uint16_t primary_bit = 1;
+
 uint16_t button_bit(unsigned short dom_button) {
     switch (dom_button) {
     case 0:
-        return 1;
+        return primary_bit;
     case 2:
         return 2;
     case 1:
@@ -109,7 +117,10 @@ EM_BOOL PageEvents::on_mouse(int type, const EmscriptenMouseEvent* e, void* self
         return false;
     }
     const uint16_t bit = button_bit(e->button);
-    if (bit == 0) return false;
+    if (bit == 0) {
+        self->push(PageEvent{PageEvent::move, {}, p.x, p.y});
+        return false;
+    }
     self->push(PageEvent{PageEvent::button, {}, p.x, p.y, bit, true});
     return e->button == 1;  // no autoscroll
 }
@@ -123,15 +134,16 @@ EM_BOOL PageEvents::on_mouse_up(int, const EmscriptenMouseEvent* e, void* self_)
     return false;
 }
 
-// A finger on the canvas is the mouse with its left button down: the editor takes taps and
-// drags as clicks and drags.
+// A finger on the canvas is the mouse with its primary button down (the left one unless the
+// page's tools chose another, or the page's own moves): the editor takes taps and drags as
+// clicks and drags.
 EM_BOOL PageEvents::on_touch(int type, const EmscriptenTouchEvent* e, void* self_) {
     auto* self = static_cast<PageEvents*>(self_);
     if (e->numTouches < 1) return false;
     const EmscriptenTouchPoint& t = e->touches[0];
     const Point p = self->display_.to_screen(t.targetX, t.targetY);
     const bool down = type == EMSCRIPTEN_EVENT_TOUCHSTART || type == EMSCRIPTEN_EVENT_TOUCHMOVE;
-    self->push(PageEvent{PageEvent::button, {}, p.x, p.y, 1, down});
+    if (primary_bit != 0) self->push(PageEvent{PageEvent::button, {}, p.x, p.y, primary_bit, down});
     return true;  // no scrolling, no mouse events made up from the touch
 }
 
@@ -154,4 +166,8 @@ EM_BOOL PageEvents::on_resize(int, const EmscriptenUiEvent*, void* self_) {
 // characters, '\n' for Enter and '\x1b' for Esc.
 extern "C" EMSCRIPTEN_KEEPALIVE void voltrim_web_type(const char* keys) {
     if (platform::web::typed_into) platform::web::typed_into->type(keys);
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void voltrim_web_set_primary(int bit) {
+    if (bit == 0 || bit == 1 || bit == 2) platform::web::primary_bit = static_cast<uint16_t>(bit);
 }
