@@ -88,9 +88,7 @@ std::optional<CheckResult> check_level(const std::string& level) {
     // without an exit of its own is finished there.
     fallthrough();
     const int exits_below = count(EXIT);
-    resetlevel();
-    sb.reset();
-    getlevel(level.c_str());
+    start_level(level, {});
     int starts = 0;
     for (int r = 0; r < ROWS; ++r)
         for (int c = 0; c < COLS; ++c)

@@ -32,8 +32,8 @@ bool render_level(const std::string& level, const std::string& png, const Render
 struct Finding {
     int row = -1, col = -1;  // -1 when the finding is about the whole file
     std::string text;
-    bool fatal = false;      // the level cannot be finished at all
-    bool needs_fall = false; // ... but in the fall-through level
+    bool fatal = false;       // the level cannot be finished at all
+    bool needs_fall = false;  // it can be finished only in the fall-through level
 };
 // The level's blocks that matter to a player, as loaded, before any of them is taken.
 struct LevelCounts {
