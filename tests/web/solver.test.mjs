@@ -19,7 +19,7 @@ before(() => {
 // A level whose exit hangs high in the air: the reach map answers "no way exists" with its picture.
 const inAirRows = simpleLevel('a').map((row, y) => (y === 18 ? row.replace('f', 'a') : y === 3 ? row.slice(0, 15) + 'f' + row.slice(16) : row));
 const inAir = { name: 'inair', level: 'inair.lvx', files: { 'inair.lvx': levelBytes(inAirRows) } };
-const noExit = { name: 'noexit', level: 'noexit.lvx', files: { 'noexit.lvx': levelBytes(simpleLevel('a').map((r) => r.replace('f', 'a'))) } };
+const noExit = { name: 'exitless', level: 'exitless.lvx', files: { 'exitless.lvx': levelBytes(simpleLevel('a').map((r) => r.replace('f', 'a'))) } };
 
 // Every case with the page and the native command side by side: the same exit status, the same
 // answer (states searched and memory too, all but the time), the same way as a run (--out --run).
@@ -27,7 +27,7 @@ const table = [
   ...cases().map((c) => ({ c, options: [] })),
   { c: inAir, options: [] },
   { c: cases()[8], options: ['--max-states', '20000'] },  // none within a state bound
-  { c: noExit, options: [] },  // refused: no exit
+  { c: noExit, options: ['--no-fall'] },  // refused: no exit, and the fall-through level left out
   // The worker cannot start processes: --jobs N searches as --jobs 1 does.
   { c: cases()[2], options: ['--jobs', '4'], native: [] },
 ];
