@@ -71,6 +71,18 @@ function levelText(bytes) {
 
 const stem = (file) => file.slice(0, -'.lvx'.length);
 
+// The picture of the level in the program's file `path`, drawn by the program as the editor shows
+// the level, in a canvas of 320 x 200 (left empty when the file holds no level).
+function levelPicture(path) {
+  const picture = document.createElement('canvas');
+  picture.width = 320;
+  picture.height = 200;
+  stringToUTF8(path, Module._voltrim_web_picture_file(), 256);
+  const rgba = Module._voltrim_web_level_picture();
+  if (rgba) picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4)), 320, 200), 0, 0);
+  return picture;
+}
+
 // --- Saved levels ---------------------------------------------------------------------------
 
 let store = null;          // the browser's storage; null: levels live as long as the tab
@@ -133,6 +145,7 @@ async function levelChanged(file) {
     return;
   }
   if (programReady) listLevels();
+  if (levelFile(file) !== file) return;  // how far the player got: taken without a word
   say(bytes ? `${file} was saved in another tab; this tab has that level now.`
     : `${file} was deleted in another tab.`);
 }
@@ -168,8 +181,9 @@ async function loadLevels() {
   }
 }
 
-// A level saved in the editor, before it is written: kept in the storage, or the save fails (the
-// editor then says "Level not saved") and what was kept stays as it was. Whether it was kept.
+// A level saved in the editor, or how far the player got, before it is written: kept in the
+// storage, or the save fails (the editor then says "Level not saved") and what was kept stays as
+// it was. Whether it was kept.
 async function keepSaved(path, bytes) {
   const full = path.startsWith('/') ? path : `${FS.cwd()}/${path}`;
   if (!full.startsWith(levelsDir + '/')) return true;
@@ -177,11 +191,13 @@ async function keepSaved(path, bytes) {
   try {
     await keepLevel(file, bytes);
   } catch (e) {
-    say(`Level not saved: ${storeTrouble(e)}. ${file} was kept as it was.`, true);
+    say(levelFile(file) === file ? `Level not saved: ${storeTrouble(e)}. ${file} was kept as it was.`
+      : `How far you got could not be kept: ${storeTrouble(e)}.`, true);
     return false;
   }
-  // The program writes the file once it hears the answer.
-  setTimeout(() => { listLevels(); say(`Saved ${file}.`); }, 0);
+  // The program writes the file once it hears the answer. Its other files (how far the player
+  // got) are kept without a word.
+  if (levelFile(file) === file) setTimeout(() => { listLevels(); say(`Saved ${file}.`); }, 0);
   return true;
 }
 

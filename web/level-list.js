@@ -1,23 +1,12 @@
 // The saved levels as a list: each with its picture, drawn by the program as the editor shows
 // the level, and what can be done with it: play it (through the menu's external-level prompt),
-// edit it (loaded in the editor), export it, share a link to it, rename it, delete it (with a
-// moment to undo). The storage, the program's name rule and the export and share links are
-// app.js's.
+// edit it (loaded in the editor), export it, share a link to it, ask whether it can be finished
+// (solver.js), rename it, delete it (with a moment to undo). The storage, the program's name rule,
+// the pictures and the export and share links are app.js's.
 'use strict';
 
 (() => {
   const list = document.getElementById('level-list');
-
-  // The level's picture from the program, 320 x 200, shown small.
-  function picture(file) {
-    const canvas = document.createElement('canvas');
-    canvas.width = 320;
-    canvas.height = 200;
-    stringToUTF8(`${levelsDir}/${file}`, Module._voltrim_web_picture_file(), 256);
-    const rgba = Module._voltrim_web_level_picture();
-    if (rgba) canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.subarray(rgba, rgba + 320 * 200 * 4)), 320, 200), 0, 0);
-    return canvas;
-  }
 
   // The game is asked through the keys a player would type, from the main menu only.
   function fromMenu(steps) {
@@ -40,6 +29,7 @@
     edit: (file) => fromMenu(['4', '\n', '\x1b', '2', `${stem(file)}\n`]),
     export: (file) => fromBar(file, 'export'),
     share: (file) => fromBar(file, 'share'),
+    solve: (file) => voltrimSolver.ask(file, levelsDir),
     async rename(file) {
       const name = prompt(`A new name for ${file}:`, stem(file));
       if (!name || levelFile(`${name}.lvx`) === file) return;
@@ -75,9 +65,9 @@
       item.dataset.file = file;
       const name = document.createElement('span');
       name.textContent = file;
-      item.append(picture(file), name);
+      item.append(levelPicture(`${levelsDir}/${file}`), name);
       for (const [action, label] of [['play', 'Play'], ['edit', 'Edit'], ['export', 'Export'],
-        ['share', 'Share link'], ['rename', 'Rename'], ['delete', 'Delete']]) {
+        ['share', 'Share link'], ['solve', 'Can it be finished?'], ['rename', 'Rename'], ['delete', 'Delete']]) {
         const button = document.createElement('button');
         button.textContent = label;
         button.dataset.action = action;

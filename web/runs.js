@@ -3,12 +3,18 @@
 // far in a link, #run= and the run compressed (deflate-raw, base64url) in the fragment, which no
 // server ever sees; a run too large for a link is offered as a file. A run link offers the run to
 // watch, played as ?script= plays one (in the program's private folder, at the game's pace), and
-// then its level to play. The program reads a run; the page knows nothing of its form.
+// then its level to play. A way the solver found is watched the same way: the page starts again
+// with the run, kept for the tab meanwhile (sessionStorage). The program reads a run; the page
+// knows nothing of its form.
 'use strict';
 
 const runPrefix = '#run=';
 // The longest fragment after #run= the page makes or takes: every browser keeps a URL this long.
 const maxRunFragment = 32 * 1024;
+// Where the session is recorded; the program writes the run there when the game ends.
+const sessionRunFile = '/session-run.txt';
+// The run the page plays at once when it starts again (voltrimRuns.watchNow).
+const watchKey = 'voltrim-watch';
 
 async function deflateRaw(text) {
   const stream = new Blob([text]).stream().pipeThrough(new CompressionStream('deflate-raw'));
@@ -44,8 +50,13 @@ function exportRun(text) {
   return link;
 }
 
+// The session as a run: so far while the game goes on, to its end once it has ended.
+function sessionRun() {
+  return programReady ? UTF8ToString(Module._voltrim_web_session_run()) : window.voltrim.read(sessionRunFile);
+}
+
 async function shareRun() {
-  const text = UTF8ToString(Module._voltrim_web_session_run());
+  const text = sessionRun();
   if (!text) return;
   const fragment = toBase64Url(await deflateRaw(text));
   if (fragment.length > maxRunFragment) {
@@ -68,6 +79,20 @@ function playItYourself(run) {
   const bytes = level && Uint8Array.from(level.bytes, (c) => c.charCodeAt(0));
   location.hash = level ? `level=${level.prompt}.${toBase64Url(bytes)}` : '';
   location.reload();
+}
+
+// The level a run shows in its dialog: the one "Play it yourself" plays, else the first it
+// carries; none for a run of the shipped levels alone.
+function runPicture(run) {
+  const level = run.files.find((f) => f.prompt !== null) || run.files[0];
+  if (!level) return null;
+  const path = `/tmp/${level.name}`;
+  FS.writeFile(path, Uint8Array.from(level.bytes, (c) => c.charCodeAt(0)));
+  try {
+    return levelPicture(path);
+  } finally {
+    FS.unlink(path);
+  }
 }
 
 function watchRun(text, run) {
@@ -98,10 +123,21 @@ function watchRun(text, run) {
 
 window.voltrimRuns = {
   // What the program is started with when no script plays: the session recorded as a run.
-  recording: ['--record-run', '/session-run.txt'],
+  recording: ['--record-run', sessionRunFile],
+  // Whether the run linked() gave is watched without asking (a way the solver found).
+  atOnce: false,
   // The run a link holds: null without one; else a promise of its text, or of null when the
-  // link is broken (the message said).
+  // link is broken (the message said). A run to watch at once comes first.
   linked() {
+    let now = null;
+    try {
+      now = sessionStorage.getItem(watchKey);
+      sessionStorage.removeItem(watchKey);
+    } catch (e) { /* a browser that keeps nothing for the page: no run to watch */ }
+    if (now !== null) {
+      this.atOnce = true;
+      return Promise.resolve(now);
+    }
     if (!location.hash.startsWith(runPrefix)) return null;
     const fragment = location.hash.slice(runPrefix.length);
     if (fragment.length > maxRunFragment) {
@@ -126,7 +162,12 @@ window.voltrimRuns = {
       startGame();
       return;
     }
+    if (this.atOnce) {
+      watchRun(text, run);
+      return;
+    }
     const dialog = document.getElementById('run-link');
+    document.getElementById('run-link-picture').replaceChildren(...[runPicture(run)].filter(Boolean));
     const names = run.files.map((f) => f.name).join(', ');
     document.getElementById('run-link-text').textContent =
       `This link holds a run of ${(run.end / 1000).toFixed(1)} s` +
@@ -139,6 +180,20 @@ window.voltrimRuns = {
     dialog.showModal();
   },
   ended() {},
+  // Plays the run `text` now, as a run link's Watch does: the page starts again with it, so the
+  // game being played (or the level being edited) ends, if the player agrees.
+  watchNow(text) {
+    const playing = { game: 'the game being played', editor: 'the level being edited, if not saved,' }[document.body.dataset.screen];
+    if (playing && !confirm(`Watching starts the page again: ${playing} will be lost. Watch?`)) return;
+    try {
+      sessionStorage.setItem(watchKey, text);
+    } catch (e) {
+      say('This browser keeps nothing for the page, not even for a reload: the way cannot be watched here.', true);
+      return;
+    }
+    history.replaceState(null, '', location.pathname);  // no link of a level or a run offered again
+    location.reload();
+  },
 };
 
 document.getElementById('share-run').onclick = () => shareRun();

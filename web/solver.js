@@ -1,6 +1,7 @@
 // "Can it be finished?" for a saved level: the solver of `voltrim-level solve` (solver-worker.js,
 // loaded only when a person asks), a progress line while it searches, the answer in the command's
-// words, the picture of where the player can get when no way exists, and a Stop button.
+// words, Watch for a way found (played as a run link's run is), the picture of where the player
+// can get when no way exists, and a Stop button.
 // window.voltrimSolver.solve is the question itself, which the tests and the benchmark ask too.
 'use strict';
 
@@ -59,10 +60,12 @@ window.voltrimSolver = (() => {
     panel.setAttribute('aria-live', 'polite');
     panel.style.cssText = 'padding: 0.25em 0.5em';
     panel.innerHTML = '<span id="solver-text"></span> <button id="solver-stop" type="button">Stop</button>' +
+      ' <button id="solver-watch" type="button" hidden>Watch</button>' +
       ' <button id="solver-close" type="button">Close</button><br>' +
       '<canvas id="solver-picture" hidden style="image-rendering: pixelated; max-width: 100%"></canvas>';
     document.getElementById('message').after(panel);
     panel.querySelector('#solver-stop').onclick = stop;
+    panel.querySelector('#solver-watch').onclick = () => window.voltrimRuns.watchNow(window.voltrimSolver.last.run);
     panel.querySelector('#solver-close').onclick = () => {
       stop();
       panel.hidden = true;
@@ -70,9 +73,11 @@ window.voltrimSolver = (() => {
     };
   }
 
-  function show(text, searching) {
+  // `way`: the run of a way found, which Watch plays.
+  function show(text, searching, way = '') {
     panel.querySelector('#solver-text').textContent = text;
     panel.querySelector('#solver-stop').hidden = !searching;
+    panel.querySelector('#solver-watch').hidden = !way;
   }
 
   function progressLine(p) {
@@ -110,7 +115,7 @@ window.voltrimSolver = (() => {
       show(`${file}: stopped.`, false);
       return;
     }
-    show(`${file}: ${answer.text}`, false);
+    show(`${file}: ${answer.text}`, false, answer.run);
     draw(answer.picture);
   }
 

@@ -1,7 +1,8 @@
-// The saved levels in the browser's storage: one IndexedDB record a level, each written in a
-// transaction of its own, so that tabs open side by side never undo each other's saves. Every
-// level kept or deleted is told to the other tabs of the page (a BroadcastChannel), which read it back from
-// the storage: the storage, not the message, says what the level now is.
+// The saved levels in the browser's storage, and the program's other files of its folder (how far
+// the player got): one IndexedDB record a file, each written in a transaction of its own, so that
+// tabs open side by side never undo each other's saves. Every file kept or deleted is told to the
+// other tabs of the page (a BroadcastChannel), which read it back from the storage: the storage,
+// not the message, says what the file now is.
 'use strict';
 
 class LevelStore {

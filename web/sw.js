@@ -1,5 +1,7 @@
-// Keeps the page playable offline: every file of the site is kept when the worker is installed,
-// and a request the network cannot answer is answered from what was kept.
+// Keeps the page playable offline: every file of the page is kept when the worker is installed,
+// the solver's files when they are first fetched (most people never ask the solver, and the
+// first visit stays as small as the game), and a request the network cannot answer is answered
+// from what was kept.
 //
 // The site's files are always asked of the server itself, past the browser's HTTP cache (which a
 // plain static server lets keep a file for days), so the files of one visit are of one version;
@@ -10,7 +12,8 @@ const cacheName = 'voltrim-v1';
 const files = ['./', 'index.html', 'style.css', 'touch.css', 'store.js', 'app.js', 'runs.js', 'solver.js',
                'touch.js', 'level-list.js', 'manifest.webmanifest', 'icon.svg',
                'voltrim-web.js', 'voltrim-web.wasm', 'voltrim-web.data'];
-const siteFiles = new Set(files.map((f) => new URL(f, self.location).href));
+const keptWhenUsed = ['solver-worker.js', 'voltrim-solver.js', 'voltrim-solver.wasm'];
+const siteFiles = new Set([...files, ...keptWhenUsed].map((f) => new URL(f, self.location).href));
 
 const fromServer = (request) => fetch(request, { cache: 'no-cache' });
 const isTheFile = (response) => response.ok && !response.redirected && response.type === 'basic';

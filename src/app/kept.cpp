@@ -7,6 +7,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/pc/machine.h"
+
 namespace fs = std::filesystem;
 
 namespace app {
@@ -90,8 +92,9 @@ std::optional<std::string> read_progress(const fs::path& file) {
 }
 
 bool write_progress(const fs::path& file, const std::string& password) {
-    return write_whole(file, "# The password of the furthest level reached: the menu starts with it.\n" +
-                                 password + "\n");
+    const std::string text = "# The password of the furthest level reached: the menu starts with it.\n" + password + "\n";
+    // The page keeps it in the browser's storage first, as it keeps a saved level.
+    return platform::pc().files.keep(file.string(), text) && write_whole(file, text);
 }
 
 }  // namespace app

@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     }
     machine.state_json = game_state_json;
     // A person's game keeps the window's settings and how far the player got.
-    const bool keeps = folder && played_by_a_person(options);
+    const bool keeps = keeps_players_files(options, folder.has_value());
     std::optional<std::filesystem::path> settings;
     if (keeps && !options.no_config && !user_config_folder().empty()) {
         settings = user_config_folder() / "settings";

@@ -47,6 +47,13 @@ std::optional<fs::path> player_folder(const Options& options, bool in_build_tree
     return user_data_folder();
 }
 
+bool keeps_players_files(const Options& options, bool has_player_folder) {
+#ifdef __EMSCRIPTEN__
+    has_player_folder = true;  // the page's own folder
+#endif
+    return has_player_folder && played_by_a_person(options);
+}
+
 std::optional<std::string> enter_folder(const fs::path& folder) {
     if (folder.empty()) return "there is no home folder to keep the player's files in (HOME is unset)";
     std::error_code ec;

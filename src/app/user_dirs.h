@@ -24,6 +24,11 @@ bool played_by_a_person(const Options& options);
 // for a person playing the installed game; nothing for the current folder.
 std::optional<std::filesystem::path> player_folder(const Options& options, bool in_build_tree);
 
+// Whether the run keeps the player's files (the window's settings, how far the player got): a
+// person playing in the player's folder, or in the page, whose folder the browser's storage
+// keeps.
+bool keeps_players_files(const Options& options, bool has_player_folder);
+
 // Makes `folder` if it is missing and makes it the current folder; what went wrong, if anything.
 std::optional<std::string> enter_folder(const std::filesystem::path& folder);
 

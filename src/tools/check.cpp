@@ -1,6 +1,7 @@
 // The level checker: what a level designer would otherwise learn only by playing.
 #include <cstring>
 
+#include "game/game.h"
 #include "level/level.h"
 #include "platform/pc/files.h"
 #include "player/sbdr.h"
@@ -10,7 +11,6 @@ namespace tools {
 namespace {
 
 const char* const letter_names[] = {"A", "B", "C"};
-const char* const no_start = "no start marker: the player starts at the top-left corner";
 
 int count(uint8_t type) {
     int n = 0;
@@ -38,8 +38,7 @@ std::string format_finding(const Finding& f) {
 
 const Finding* refusal(const CheckResult& checked, const SolveOptions& options) {
     for (const Finding& f : checked.findings) {
-        // Entered by a fall, the level's start marker is not used.
-        if (f.fatal && !(options.enter_falling_at && f.text == no_start)) return &f;
+        if (f.fatal || (f.needs_fall && !options.follow_fall)) return &f;
     }
     return nullptr;
 }
@@ -85,16 +84,24 @@ std::optional<CheckResult> check_level(const std::string& level) {
         }
     }
 
-    resetlevel();
-    sb.reset();
-    getlevel(level.c_str());
+    // The exits of the fall-through level, loaded as the game loads it after a fall: a level
+    // without an exit of its own is finished there.
+    fallthrough();
+    const int exits_below = count(EXIT);
+    start_level(level, {});
     int starts = 0;
     for (int r = 0; r < ROWS; ++r)
         for (int c = 0; c < COLS; ++c)
             if (block[r][c] == START && ++starts > 1)
                 found.push_back({r, c, "another start marker: the last one in reading order decides"});
-    if (starts == 0) found.push_back({-1, -1, no_start, true});
-    if (count(EXIT) == 0) found.push_back({-1, -1, "no exit: the level cannot be finished", true});
+    // The game leaves a player without a marker where sbdr::reset put it.
+    if (starts == 0) found.push_back({-1, -1, "no start marker: the player starts at the top-left corner"});
+    if (count(EXIT) == 0 && exits_below > 0) {
+        found.push_back({-1, -1, "no exit: the level is finished only by falling out of the bottom into the fall-through level",
+                         false, true});
+    } else if (count(EXIT) == 0) {
+        found.push_back({-1, -1, "no exit, and none in the fall-through level: the level cannot be finished", true});
+    }
     LevelCounts counts{starts, count(EXIT), 0, 0};
 
     for (int k = 0; k < 3; ++k) {
@@ -112,11 +119,9 @@ std::optional<CheckResult> check_level(const std::string& level) {
             found.push_back({-1, -1, "switch " + letter + " but no open door " + letter + " for it to close"});
     }
 
-    if (starts > 0) {
-        int row = static_cast<int>(sb.y + 1) / 10, col = static_cast<int>(sb.x) / 10;
-        if (falls_out_from_start())
-            found.push_back({row, col, "from the start the player falls out of the bottom of the screen"});
-    }
+    int row = static_cast<int>(sb.y + 1) / 10, col = static_cast<int>(sb.x) / 10;
+    if (falls_out_from_start())
+        found.push_back({row, col, "from the start the player falls out of the bottom of the screen"});
     return CheckResult{found, counts};
 }
 

@@ -53,7 +53,8 @@
 // - Rising starts only where the player stands (up(), also called by fire): feet on ground,
 //   no ceiling over either head column (takes_off). A jump lifts the middle 16.9 pixels at
 //   most (2 rows from y = 10r); one with fire's charge (js < 2.1, kept anywhere while the down
-//   arrow is held once fire can be touched) or thrown by fire, 44.1 (4 rows, 5 from the start
+//   arrow is held once fire can be touched, or from the start where the first frame keeps the
+//   charge a game before left) or thrown by fire, 44.1 (4 rows, 5 from the start
 //   marker's y = 10r - 1, where the player stands for the first frame without ground). A slope
 //   sets dy to at most 2.1 in every frame its probe row (y + 7) reads it, and the rise goes on
 //   by 11.6 pixels after it: 2 rows from any cell next to a slope.
@@ -238,9 +239,9 @@ private:
     unsigned open_;
 };
 
-// From the cells `starts` (row * COLS + col) of the grid; `charged`: the player may carry fire's
-// charge already; `standing`: it stands at the start without ground under it (the level's first
-// frame); `forced_open`: letters (bit 0 A ...) whose closed doors count as gone.
+// From the cells `starts` (row * COLS + col) of the grid; `charged`: the player may carry a
+// charge like fire's already; `standing`: it stands at the start without ground under it (the
+// level's first frame); `forced_open`: letters (bit 0 A ...) whose closed doors count as gone.
 ReachMap reach_grid(const ReachGrid& grid, const std::vector<int>& starts, bool charged, bool standing,
                     unsigned forced_open = 0) {
     Knowledge known;
@@ -312,10 +313,16 @@ std::optional<LevelReach> reach_level(const std::string& level, const SolveOptio
     LevelReach out;
     out.grid = grid_now();
     std::vector<int> starts{middle_cell(sb.x, sb.y)};
+    // sbdr::reset leaves js as the game before left it (a fall keeps it too), and the first
+    // frame's crouch step keeps it where the player's head is in a crawl block: held down from
+    // then on, it lifts any jump as fire's charge does.
+    sb.js = 1.0f;
+    physics_frame();
+    out.start_charged = sb.js != 0;
     // The first frame of a level stands the player at its marker (onair 0 from the reset); a
     // fall into a level enters it in the air.
     const bool standing = !options.enter_falling_at;
-    out.here = reach_grid(out.grid, starts, false, standing);
+    out.here = reach_grid(out.grid, starts, out.start_charged, standing);
     bool exit_here = out.here.exit && !options.require_fall;
     if (out.here.falls_out && options.follow_fall) {
         // Into the fall-through level at every column a fall leaves from, the first level's or
@@ -345,8 +352,10 @@ std::optional<LevelReach> reach_level(const std::string& level, const SolveOptio
         out.exit = exit_here;
     }
     if (!out.exit && out.reason.empty()) {
+        const bool own_exit = std::find(out.grid.begin(), out.grid.end(), EXIT) != out.grid.end();
         out.reason = options.require_fall ? "the player cannot fall into the fall-through level"
-                                          : why_not(out.grid, starts, false, standing, "in the level");
+                     : !own_exit ? "the level has no exit, and the player cannot fall out of it into the fall-through level"
+                                 : why_not(out.grid, starts, out.start_charged, standing, "in the level");
     }
     return out;
 }

@@ -26,6 +26,9 @@ bool start_level(const std::string& level, const SolveOptions& options) {
     if (!platform::TextReader(level.c_str()).is_open()) return false;
     resetlevel();
     sb.reset();
+    // sbdr::reset leaves the jump charge as the game before left it; the searches play the first
+    // game of a run, which starts with none (the player record is zero-initialised).
+    sb.js = 0.0f;
     getlevel(level.c_str());
     if (options.enter_falling_at) {
         sb.x = *options.enter_falling_at;
@@ -269,6 +272,19 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
         std::vector<uint8_t> flags;
         portfolio.replays = [&](const std::vector<uint8_t>& keys) { return replays(level, options, keys, flags); };
         result = run_jobs(portfolio, options);
+    }
+    // The searches start without a jump charge; a game after another may start with the one it
+    // left, which this level's first frame keeps: no way and no shorter one are then proven.
+    if (reach->start_charged && (result.outcome == Outcome::no_way || result.shortest)) {
+        const std::string charge = "a game after another may start with the jump charge it left, which the "
+                                   "first frame here keeps";
+        if (result.outcome == Outcome::no_way) {
+            result.outcome = Outcome::not_found;
+            result.reason = "none from a start without a jump charge, but " + charge;
+        } else {
+            result.shortest = false;
+            result.reason = charge;
+        }
     }
     if (result.outcome == Outcome::found) {
         // Every way is played once more by the real frame step before it is given.

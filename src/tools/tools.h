@@ -32,7 +32,8 @@ bool render_level(const std::string& level, const std::string& png, const Render
 struct Finding {
     int row = -1, col = -1;  // -1 when the finding is about the whole file
     std::string text;
-    bool fatal = false;      // the level cannot be played at all
+    bool fatal = false;       // the level cannot be finished at all
+    bool needs_fall = false;  // it can be finished only in the fall-through level
 };
 // The level's blocks that matter to a player, as loaded, before any of them is taken.
 struct LevelCounts {
@@ -116,7 +117,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options);
 std::string answer_line(const Solution& solution);
 
 // The finding that makes the level one the solver refuses, if any; nullptr when it can be played
-// as `options` start it (a level entered by a fall needs no start marker).
+// as `options` play it (a level finished only in the fall-through level needs its falls).
 const Finding* refusal(const CheckResult& checked, const SolveOptions& options);
 
 // Sets up the game's globals as a game of this level starts them (or as a fall into it does);
@@ -162,6 +163,9 @@ struct LevelReach {
     std::vector<int> entries;       // its cells (row * COLS + col) where falls come in
     bool exit = false;              // an exit that counts can be touched
     std::string reason;             // why not, when not
+    // The first frame keeps the jump charge a game before this one may have left (the searches
+    // start without one).
+    bool start_charged = false;
 };
 // nullopt when the file cannot be read.
 std::optional<LevelReach> reach_level(const std::string& level, const SolveOptions& options);

@@ -267,9 +267,10 @@ CASES = [
           (["solve", "level1.lvd", "--fast"], "unknown option '--fast' for solve"),
       ]],
     # An unplayable level is refused with its reason, said once; the name may leave out ".lvx".
-    case("solve a level without a start marker", ["solve", "nostart"], 2,
-         "voltrim-level: nostart.lvx cannot be played: no start marker: the player starts at the "
-         "top-left corner\n", {"nostart.lvx": b"a" * 639 + b"f"}, tool=True, check=searched_nothing),
+    case("solve a level without an exit here or below", ["solve", "noexit"], 2,
+         "voltrim-level: noexit.lvx cannot be played: no exit, and none in the fall-through level: "
+         "the level cannot be finished\n", {"noexit.lvx": b"e" + b"a" * 639, "leveld.lvd": b"a" * 640},
+         tool=True, check=searched_nothing),
     # voltrim-level never writes over the level it reads, by whatever name; nothing is written.
     *[case(f"voltrim-level {' '.join(args)} over its level by {how}", args, 2,
            f"voltrim-level: {out} would write over the level it reads\n",

@@ -6,10 +6,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/kept.h"
 #include "app/progress.h"
 #include "game/game.h"
+#include "platform/pc/machine.h"
 
 namespace {
 
@@ -75,6 +77,32 @@ TEST_F(Kept, TheFurthestLevelReachedIsKeptAndStartedFrom) {
     Progress again(file);
     again.start_there();
     EXPECT_STREQ(pw, allpws[4]);
+}
+
+// The page keeps the password in the browser's storage before the file is written; a storage
+// that refuses it leaves the file, and the level counted as the furthest, as they were.
+TEST_F(Kept, TheFurthestPasswordGoesThroughTheMachinesFiles) {
+    platform::MachineScope scope;
+    const fs::path file = dir_ / "progress";
+    std::vector<std::string> asked;
+    bool refuse = false;
+    scope.machine().files.set_keeper([&](const std::string& name, const std::string& bytes) {
+        asked.push_back(name + ":" + bytes);
+        return !refuse;
+    });
+    Progress p(file);
+    std::strcpy(pw, allpws[3]);
+    p.reached();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], file.string() + ":" + read(file));
+    refuse = true;
+    std::strcpy(pw, allpws[6]);
+    p.reached();
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(read_progress(file), std::string(allpws[3])) << "a refused password is not written";
+    refuse = false;
+    p.reached();
+    EXPECT_EQ(read_progress(file), std::string(allpws[6])) << "nor counted as reached";
 }
 
 TEST_F(Kept, AKeptPasswordThatOpensNoLevelStartsAtTheFirst) {

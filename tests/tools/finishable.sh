@@ -2,8 +2,9 @@
 # finishable.sh VOLTRIM VOLTRIM_LEVEL DATA_DIR WORK_DIR
 #
 # The levels of tests/tools/levels/NAME/ are finished by the game in ways the level solver once
-# called impossible: each folder holds NAME.lvx, the way as a headless script NAME.txt, and the
-# fall-through level it needs (leveld.lvd) where the way falls into one of its own. The real
+# called impossible: each folder holds NAME.lvx, the way as a headless script NAME.txt, the
+# fall-through level it needs (leveld.lvd) where the way falls into one of its own, and the level
+# of a game played before it where the way needs what that game left. The real
 # program plays each way to the exit, and the solver must not answer "no way exists" (exit 1)
 # for it: it finds a way (0) or none within its limits (3).
 set -u

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <set>
 #include <tuple>
@@ -244,11 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "abbbaaaaaaaaaaaaaaaamaa", "ablbaaaaaaaaaaaaaaaamaa", "abbbaaaaaaaaaaaaaaaamaa",
                               "aaaaaaaaaaaaaaaaaaaamaa", "aaaaeaaaaaaaaaaaaaaamaf"},
                tools::Outcome::no_way, 0, "key A is out of reach"},
-        // No start marker, and no exit: refused, with the checker's reason.
+        // No start marker: the player starts at the top-left corner, drops to the floor and walks
+        // to the exit, as in the game.
         Puzzle{"no_start", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aaaaaaf"},
-               tools::Outcome::refused, 0, "no start marker"},
+               tools::Outcome::found, 0, ""},
+        // No exit, and no fall-through level to finish in: refused, with the checker's reason.
         Puzzle{"no_exit", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aea"},
-               tools::Outcome::refused, 0, "no exit"},
+               tools::Outcome::refused, 0, "no exit, and none in the fall-through level"},
         // A door between the start and the exit; its key lies behind the player.
         Puzzle{"key_first", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {},
                              "aaaaaaaaaaaaaaaaaaaabb", "aaaaaaaaaaaaaaaaaaaamb",
@@ -402,9 +405,10 @@ std::pair<int, int> png_size(const std::string& bytes) {
 }
 #endif
 
-// Entered by a fall (--enter-at), a level needs no start marker, and its name may leave out the
-// extension as the game's prompts do; played from its start, it is refused once for the marker.
-TEST_F(ToolsTest, LevelEnteredByAFallNeedsNoStartMarker) {
+// A level without a start marker is played from the top-left corner, where the game leaves the
+// player, and entered by a fall (--enter-at) from where the fall comes in; its name may leave
+// out the extension as the game's prompts do.
+TEST_F(ToolsTest, LevelWithoutStartMarkerIsPlayedFromTheCorner) {
     Rows below = walk;
     below[18] = "aaaaaaaaaaaaaaafa";
     write_level("below.lvx", below);
@@ -413,10 +417,70 @@ TEST_F(ToolsTest, LevelEnteredByAFallNeedsNoStartMarker) {
     tools::SolveOptions options;
     options.enter_falling_at = 100;
     EXPECT_EQ(tools::solve_level(tools::level_file("below"), options).outcome, tools::Outcome::found);
-    tools::Solution refused = tools::solve_level("below.lvx", {});
-    EXPECT_EQ(refused.outcome, tools::Outcome::refused);
-    EXPECT_EQ(refused.reason, "no start marker: the player starts at the top-left corner");
+    tools::Solution s = tools::solve_level("below.lvx", {});
+    ASSERT_EQ(s.outcome, tools::Outcome::found) << s.reason;
+    storepasswords();
+    replay(s, *tools::route_for("below.lvx"));
+    EXPECT_EQ(ext, 1);
 }
+
+// A level without an exit of its own is finished in the fall-through level, where its falls
+// lead: the checker says so without calling it unplayable, and the solver looks for the way
+// there. Unplayable only when the fall-through level has no exit either (or when the solver may
+// not fall); no way when the player cannot fall out.
+struct FallOnly {
+    const char* name;
+    Rows level;
+    std::optional<Rows> below;  // the fall-through level (none: no such file)
+    bool follow_fall;
+    bool fatal;                 // the checker's finding
+    tools::Outcome outcome;
+    const char* reason;         // part of the solver's reason
+};
+
+class FallOnlyLevels : public ToolsTest, public ::testing::WithParamInterface<FallOnly> {};
+
+TEST_P(FallOnlyLevels, AreFinishedInTheFallThroughLevel) {
+    const FallOnly& c = GetParam();
+    write_level("noexit.lvx", c.level);
+    if (c.below) write_level("leveld.lvd", *c.below);
+    auto checked = tools::check_level("noexit.lvx");
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(checked->findings.size(), 1u);
+    EXPECT_EQ(checked->findings[0].fatal, c.fatal) << checked->findings[0].text;
+    tools::SolveOptions options;
+    options.follow_fall = c.follow_fall;
+    tools::Solution s = tools::solve_level("noexit.lvx", options);
+    ASSERT_EQ(s.outcome, c.outcome) << s.reason;
+    EXPECT_NE(s.reason.find(c.reason), std::string::npos) << s.reason;
+    if (s.outcome != tools::Outcome::found) return;
+    storepasswords();
+    replay(s, *tools::route_for("noexit.lvx"));
+    EXPECT_EQ(ext, 1);
+    EXPECT_NE(vtest::read_file("solved.json").find("\"grid\":[\"" + (*c.below)[0]), std::string::npos)
+        << "not finished in the fall-through level";
+}
+
+// A floor with a pit under column 10 and the start at its left; the fall-through level catches
+// a fall there on a ledge and has its exit on its floor further right.
+const Rows pit = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "ae",
+                  "bbbbbbbbbbabbbbbbbbbbbbbbbbbbbbb"};
+const Rows floor_only = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "ae"};
+const Rows catches = {"kaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa", {}, {}, {}, {}, {}, {}, {}, {}, {},
+                      "bbbbbbbbaaaaabbbbbbbbbbbbbbbbbbb", {}, {}, {}, {}, {}, {}, {}, "aaaaaaaaaaaaaaaaaaaaf"};
+const Rows exitless = {"kaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, FallOnlyLevels,
+    ::testing::Values(FallOnly{"through_the_pit", pit, catches, true, false, tools::Outcome::found, ""},
+                      FallOnly{"no_pit", floor_only, catches, true, false, tools::Outcome::no_way, "cannot fall out"},
+                      FallOnly{"no_exit_below", pit, exitless, true, true, tools::Outcome::refused,
+                               "none in the fall-through level"},
+                      FallOnly{"no_level_below", pit, std::nullopt, true, true, tools::Outcome::refused,
+                               "none in the fall-through level"},
+                      FallOnly{"falls_not_followed", pit, catches, false, false, tools::Outcome::refused,
+                               "only by falling out of the bottom"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The map holds the cells the middle can reach, not the walls beside them; the picture of it
 // comes in the size asked for, of the fall-through level when the exit is there.
@@ -448,7 +512,7 @@ TEST(ToolsRoute, OnlyNamesTheMenuCanOpen) {
 struct CheckCase {
     const char* name;
     std::string bytes;
-    std::vector<std::string> findings;  // each must appear in one finding, in this order
+    std::vector<std::string> findings;  // each must begin one finding, in this order
     std::string clean = {};             // without findings: the line that says so
 };
 
@@ -467,7 +531,7 @@ TEST_P(CheckerCases, NamesWhatIsWrong) {
     std::vector<std::string> lines;
     for (const auto& f : found->findings) lines.push_back(tools::format_finding(f));
     ASSERT_EQ(lines.size(), c.findings.size()) << ::testing::PrintToString(lines);
-    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(c.findings[i]), std::string::npos) << lines[i];
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.findings[i], 0), 0u) << lines[i];
     if (found->findings.empty()) {
         EXPECT_EQ(tools::format_clean(found->counts), c.clean);
     }
@@ -499,11 +563,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"key_under_the_start", with(with(with(clean(), 18, 1, 'l'), 17, 1, 'e'), 18, 9, 'm'),
                   {}, "clean: 1 start, 1 exit, 1 key, 1 door"},
         CheckCase{"bad_letter", with(clean(), 3, 7, 'Z'), {"row 3, column 7: 'Z' is not a level letter"}},
-        CheckCase{"short", clean().substr(0, 630), {"holds 630 level letters of 640"}},
+        CheckCase{"short", clean().substr(0, 630), {"the file holds 630 level letters of 640"}},
         CheckCase{"long", clean() + "bbb", {"3 characters after the 640th letter"}},
         CheckCase{"two_starts", with(clean(), 18, 5, 'e'), {"row 18, column 5: another start marker"}},
+        // Without a marker the player starts at the top-left corner, which the game plays; without
+        // an exit here or in a fall-through level, nothing can be finished.
         CheckCase{"no_start_no_exit", letters(std::string(608, 'a') + std::string(32, 'b')),
-                  {"no start marker", "no exit"}},
+                  {"no start marker", "unplayable: no exit, and none in the fall-through level"}},
+        CheckCase{"no_start_falls_out", letters(std::string(32 * 18 + 5, 'a') + "f"),
+                  {"no start marker", "row 0, column 0: from the start the player falls out"}},
         CheckCase{"lonely_key_and_door", with(with(clean(), 18, 8, 'n'), 18, 12, 'q'),
                   {"key B but no door B", "closed door C but no key C"}},
         CheckCase{"switch_without_door", with(with(clean(), 18, 8, 'x'), 18, 12, 'u'),
@@ -525,6 +593,43 @@ TEST_F(ToolsTest, RendersInBothStylesAtAnyScale) {
 #endif
 
 }  // namespace
+
+// A game keeps the jump charge the game before left (sbdr::reset leaves js alone), and its first
+// frame keeps it where the player starts with its head in a crawl block: from there the down
+// arrow carries it to any jump. The reach map counts those jumps, and the searches, which play a
+// run's first game (without a charge, whatever the player record holds), claim no shortest way
+// there.
+TEST_F(ToolsTest, StartUnderACrawlBlockMayKeepALeftCharge) {
+    // The exit hangs in the air higher than a fresh jump from the crawl block's top gets.
+    const Rows high = {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "aaaaaaaf", {}, {}, {}, {}, "aaaaag", "aaaaae"};
+    Rows plain = high;
+    plain[17] = "";
+    write_level("high.lvx", high);
+    write_level("plain.lvx", plain);
+    auto under = tools::reach_level("high.lvx", {});
+    auto open = tools::reach_level("plain.lvx", {});
+    ASSERT_TRUE(under && open);
+    EXPECT_TRUE(under->start_charged);
+    EXPECT_TRUE(under->exit) << under->reason;
+    EXPECT_FALSE(open->start_charged);
+    EXPECT_FALSE(open->exit);
+
+    // The exit is the next cell: found, but not proven the shortest for a charged start.
+    write_level("next.lvx", {{}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, {}, "ag", "aef"});
+    tools::SolveOptions options;
+    options.exhaustive = true;
+    options.max_frames = 200;
+    options.jobs = 1;
+    const tools::Solution fresh = tools::solve_level("next.lvx", options);
+    ASSERT_EQ(fresh.outcome, tools::Outcome::found) << fresh.reason;
+    EXPECT_FALSE(fresh.shortest);
+    EXPECT_NE(fresh.reason.find("jump charge"), std::string::npos) << fresh.reason;
+    // The searches start as a run's first game does, whatever the player record holds (a search
+    // leaves the charge of the last state it looked at).
+    sb.js = 2.0f;
+    ASSERT_TRUE(tools::start_level("high.lvx", {}));
+    EXPECT_EQ(sb.js, 0.0f);
+}
 
 // Searches side by side give true answers for any number of processes: a way that replays,
 // "shortest" only where it is (against the breadth-first search), the state bound kept over all

@@ -4,7 +4,7 @@
 // pastes, ? and / that draw the legend, - and . in a file name.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { useBrowser, openGame, keys, toMenu, waitForState, state, sleep } from './page.mjs';
+import { useBrowser, openGame, keys, toMenu, waitForState, state, sleep, pointAt } from './page.mjs';
 
 const env = useBrowser();
 
@@ -36,12 +36,12 @@ async function press(cdp, [code, key, shift]) {
   await sleep(120);
 }
 
-// The mouse over the middle of a cell of the level (32 x 20 cells of 10 x 10 screen pixels).
-async function pointAt(page, col, row) {
-  const box = await page.locator('#screen').boundingBox();
-  await page.mouse.move(box.x + (col * 10 + 5) * box.width / 320,
-    box.y + (row * 10 + 5) * box.height / 200, { steps: 3 });
-  await sleep(120);
+// Waits until the picture's legend part is (or is not) `pixels`.
+async function legendUntil(page, same, pixels, what) {
+  for (let waited = 0; (await legendPart(page) === pixels) !== same; waited += 50) {
+    assert.ok(waited < 5000, what);
+    await sleep(50);
+  }
 }
 
 // The left part of the picture below the second row of cells, where the legend is drawn.
@@ -90,15 +90,12 @@ for (const [layout, k] of Object.entries(layouts)) {
     await pointAt(page, 30, 15);
     const level = await legendPart(page);
     await press(cdp, k.question);
-    await sleep(200);
+    await legendUntil(page, false, level, '? drew the legend');
     const legend = await legendPart(page);
-    assert.notEqual(legend, level, '? drew the legend');
     await pointAt(page, 30, 16);
-    await sleep(200);
-    assert.equal(await legendPart(page), level, 'the level drawn again');
+    await legendUntil(page, true, level, 'the level drawn again');
     await press(cdp, k.slash);
-    await sleep(200);
-    assert.equal(await legendPart(page), legend, '/ drew the legend');
+    await legendUntil(page, true, legend, '/ drew the legend');
     assert.deepEqual((await state(page)).grid, pasted.grid, 'no block placed by the signs');
 
     // The editor menu's 1 saves, under a name with - and . in it; its 4 quits.

@@ -6,22 +6,10 @@ import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import {
   useBrowser, importLevel, openGame, keys, type, toMenu, waitForState, sleep, levelBytes, simpleLevel, editorForm,
+  toEditor, pointAt, text,
 } from './page.mjs';
 
 const env = useBrowser();
-
-// The mouse over the middle of a cell of the level (32 x 20 cells of 10 x 10 screen pixels).
-async function pointAt(page, col, row) {
-  const box = await page.locator('#screen').boundingBox();
-  await page.mouse.move(box.x + (col * 10 + 5) * box.width / 320, box.y + (row * 10 + 5) * box.height / 200, { steps: 3 });
-  await sleep(80);
-}
-
-async function toEditor(page) {
-  await toMenu(page);
-  await keys(page, '4', 'Enter');
-  await sleep(500);
-}
 
 const stored = (page, name) => page.evaluate((n) => {
   try { return Array.from(FS.readFile(`/levels/${n}`)); } catch { return null; }
@@ -239,5 +227,22 @@ test('a linked level whose name is taken plays under another name, the saved one
   await waitForState(linked, (s) => s.mode === 19 && JSON.stringify(s.grid) === JSON.stringify(other), 'the linked level played');
   assert.deepEqual(await stored(linked, 'keep.lvx'), before);
   assert.deepEqual(await stored(linked, 'keep2.lvx'), Array.from(editorForm(other)));
+  await context.close();
+});
+
+// The program keeps the password of the furthest level reached in its folder, through the page
+// (Module.keepFile, as a save does): in the browser's storage, with no word and not as a level;
+// the next page's menu starts with it.
+test('how far the player got is kept and the next page starts there', { timeout: 60000 }, async () => {
+  const context = await env.browser.newContext();
+  const page = await openGame(context, env.server.url);
+  const kept = await page.evaluate(() => Module.keepFile('/levels/progress', new TextEncoder().encode('# how far\ntolv\n')));
+  assert.equal(kept, true);
+  assert.deepEqual(await page.evaluate(() => store.get('progress').then((b) => new TextDecoder().decode(b))), '# how far\ntolv\n');
+  assert.equal(await page.textContent('#message'), '');
+  assert.deepEqual(await page.evaluate(() => window.voltrim.levels()), []);
+  const next = await openGame(context, env.server.url);
+  await toMenu(next);
+  assert.ok((await text(next)).some((line) => line.includes('Current password = tolv')), (await text(next)).join('\n'));
   await context.close();
 });

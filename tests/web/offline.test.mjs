@@ -1,5 +1,5 @@
-// The page as an app: once loaded it starts again with the network cut, and its manifest makes
-// it installable; served by a plain static server, an update reaches every file at once.
+// The page as an app: once loaded it starts again with the network cut (its solver too, once
+// used), and its manifest makes it installable; served by a plain static server, an update reaches every file at once.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
@@ -11,16 +11,38 @@ import { useBrowser, openGame, site, sleep } from './page.mjs';
 
 const env = useBrowser();
 
-test('a reload with the network cut still starts the game', async () => {
+// What the offline worker keeps: the names of the files in its cache.
+const keptFiles = (page) => page.evaluate(async () =>
+  (await (await caches.open('voltrim-v1')).keys()).map((r) => new URL(r.url).pathname.slice(1)).sort());
+const solverFiles = ['solver-worker.js', 'voltrim-solver.js', 'voltrim-solver.wasm'];
+// The page's solver asked about the first shipped level: its answer's status and the frames.
+const solveFirstLevel = (page) => page.evaluate(async () => {
+  const a = await window.voltrimSolver.solve('level1.lvd', { 'level1.lvd': FS.readFile('/data/level1.lvd') });
+  return `${a.status} ${a.keys ? a.keys.length : a.text}`;
+});
+
+test('a reload with the network cut still starts the game, and the solver once it was used', { timeout: 60000 }, async () => {
   const context = await env.browser.newContext();
   const page = await openGame(context, env.server.url);
-  // The worker keeps every file of the site when it is installed.
+  // The worker keeps every file the page loads when it is installed; the solver's, which most
+  // never ask for, not yet.
   await page.evaluate(() => navigator.serviceWorker.ready);
   await page.waitForFunction(async () => (await (await caches.open('voltrim-v1')).keys()).length >= 9);
+  const installed = await keptFiles(page);
+  const loaded = await page.evaluate(() => [...document.querySelectorAll('script[src], link[href]')]
+    .map((e) => new URL(e.src || e.href).pathname.slice(1)));
+  for (const file of loaded) assert.ok(installed.includes(file), `${file} kept at install`);
+  assert.deepEqual(installed.filter((f) => solverFiles.includes(f)), []);
+  // The solver's files are kept as the solver loads them, on the first visit already.
+  const answer = await solveFirstLevel(page);
+  assert.match(answer, /^0 \d+$/);
+  assert.deepEqual((await keptFiles(page)).filter((f) => solverFiles.includes(f)), solverFiles);
+
   await context.setOffline(true);
   await page.reload();
   await page.waitForFunction(() => window.voltrim && window.voltrim.frames > 0, null, { timeout: 20000 });
   assert.equal(await page.evaluate(() => navigator.onLine), false);
+  assert.equal(await solveFirstLevel(page), answer, 'the solver offline');
   await context.close();
 });
 

@@ -146,6 +146,23 @@ export async function importLevel(page, name, bytes) {
   await page.waitForFunction(() => /^Imported|Not imported/.test(document.getElementById('message').textContent));
 }
 
+// The editor, from the main menu, once it has looked at the pointer.
+export async function toEditor(page) {
+  await toMenu(page);
+  await keys(page, '4', 'Enter');
+  await page.waitForFunction(() => document.body.dataset.screen === 'editor');
+}
+
+// The mouse over the middle of a cell of the level (32 x 20 cells of 10 x 10 screen pixels),
+// once the editor has looked at the pointer since.
+export async function pointAt(page, col, row) {
+  const box = await page.locator('#screen').boundingBox();
+  const reads = await page.evaluate(() => Module._voltrim_web_pointer_reads());
+  await page.mouse.move(box.x + (col * 10 + 5) * box.width / 320,
+    box.y + (row * 10 + 5) * box.height / 200, { steps: 3 });
+  await page.waitForFunction((n) => Module._voltrim_web_pointer_reads() > n + 1, reads);
+}
+
 // What the browser's storage holds, read by the page itself: file name to bytes.
 export const kept = (page) => page.evaluate(async () => {
   const all = await store.all();

@@ -67,9 +67,11 @@ test('on a touch screen the on-screen controls appear and move the player', asyn
     const box = await button.boundingBox();
     return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
   };
-  const enter = await centre('Enter');
+  let enter = await centre('Enter');
   await page.touchscreen.tap(enter.x, enter.y);  // past the intro
-  await sleep(300);
+  // The menu's keys come in beside Enter, which moves.
+  await page.waitForFunction(() => document.body.dataset.screen === 'text');
+  enter = await centre('Enter');
   await page.touchscreen.tap(enter.x, enter.y);  // the first option: a game
   const start = await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'a game');
   const right = await centre('ArrowRight');
@@ -87,11 +89,13 @@ test('in the editor a tap on the screen puts the pointer there', async () => {
   const page = await openGame(context, env.server.url);
   await toMenu(page);
   await keys(page, '4', 'Enter');
-  await sleep(500);
+  await page.waitForFunction(() => document.body.dataset.screen === 'editor');
   const box = await page.locator('#screen').boundingBox();
   // The middle of the cell in column 7, row 7 (cells of 10 x 10 screen pixels).
+  const reads = await page.evaluate(() => Module._voltrim_web_pointer_reads());
   await page.touchscreen.tap(box.x + 75 * box.width / 320, box.y + 75 * box.height / 200);
-  await sleep(200);
+  // The editor has looked at the pointer since the tap.
+  await page.waitForFunction((n) => Module._voltrim_web_pointer_reads() > n + 1, reads);
   await keys(page, 'b');
   await waitForState(page, (s) => s.grid[7][7] === 'b', 'a block where the finger was');
   await context.close();

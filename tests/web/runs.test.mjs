@@ -1,7 +1,8 @@
 // Runs in the page: the runs table (the shipped levels' ways with their levels at the head, and
 // the tests' own levels made into runs by `voltrim-level solve --run`) played through ?script= to
-// the native headless run's dumps, byte for byte; a session shared as a run link and watched in a
-// fresh browser context to the same end; broken run links refused.
+// the native headless run's dumps, byte for byte; a session shared as a run link, mid-game or once
+// the game has ended, and watched in a fresh browser context to the same end, the link's dialog
+// showing the run's level; broken run links refused.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -10,6 +11,7 @@ import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { deflateRawSync } from 'node:zlib';
 import { serve as serveSite } from '../../scripts/serve-site.mjs';
+import { pngPixels } from './solver-cases.mjs';
 import {
   root, site, launch, dumpFiles, openGame, importLevel, keys, type, toMenu, state, waitForState, sleep, levelBytes, simpleLevel,
 } from './page.mjs';
@@ -109,53 +111,90 @@ test('each run of the table gives the native state dumps', { timeout: 300000 }, 
 
 const message = (page) => page.textContent('#message');
 
-test('a session shared as a run link is watched elsewhere to the same end, then played', { timeout: 120000 }, async () => {
-  // A wall between the start and the exit: the player runs into it and stands.
-  const rows = simpleLevel('b');
-  const context = await env.browser.newContext();
-  const page = await openGame(context, env.server.url);
-  await importLevel(page, 'wall.lvx', levelBytes(rows));
-  await toMenu(page);
-  await keys(page, 'z', 'z', 'Enter');
-  await sleep(200);
-  await type(page, 'wall');
-  await keys(page, 'Enter');
-  await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'the level played');
-  await page.keyboard.down('ArrowRight');
-  await sleep(1500);
-  await page.keyboard.up('ArrowRight');
-  await sleep(1000);
-  const end = await state(page);
-  assert.ok(end.x > 20 && end.dx === 0, `the player ran into the wall: ${JSON.stringify(end).slice(0, 100)}`);
-  await page.click('#share-run');
-  await page.waitForFunction(() => window.voltrim.sharedRunLink);
-  const link = await page.evaluate(() => window.voltrim.sharedRunLink);
-  assert.deepEqual(await state(page), end, 'the game stood still while shared');
-  assert.match(link, /#run=[A-Za-z0-9_-]+$/);
-  await context.close();
+// The picture the level tool draws of a level (`voltrim-level render --editor`): its RGB pixels.
+function renderedPixels(name, bytes) {
+  const dir = mkdtempSync(path.join(work, 'render-'));
+  writeFileSync(path.join(dir, name), bytes);
+  execFileSync(nativeTool, ['render', name, 'level.png', '--editor'], { cwd: dir, stdio: 'pipe' });
+  return pngPixels(readFileSync(path.join(dir, 'level.png'))).rgb;
+}
 
-  const elsewhere = await env.browser.newContext();
-  const other = await elsewhere.newPage();
-  await other.goto(link);
-  await other.waitForSelector('#run-link[open]');
-  assert.match(await other.textContent('#run-link-text'), /wall\.lvx/);
-  await other.click('#run-link button[value=watch]');
-  await other.waitForSelector('#watch:not([hidden])');
-  await sleep(1000);
-  const midway = await other.evaluate(() => document.getElementById('watch-progress').value);
-  assert.ok(midway > 0 && midway < 1, `the progress bar midway: ${midway}`);
-  assert.equal(await other.evaluate(() => window.voltrim.finished), 0);
-  assert.deepEqual(await state(other), end, 'the watched run ends where the session was shared');
-  assert.equal(await other.evaluate(() => document.getElementById('watch-progress').value), 1);
-  assert.deepEqual(await other.evaluate(() => FS.readdir('/levels')), ['.', '..'], 'nothing stored');
+// A wall between the start and the exit: the player runs into it and stands. The run is shared
+// while the game goes on, or once the player has quit and the game has ended (the whole session,
+// to its end).
+const sharedWhen = [
+  { when: 'mid-game', end: async () => {} },
+  {
+    when: 'after the game ended',
+    end: async (page) => {
+      // Esc, held as the game reads it, leaves the game for the menu with Quit chosen; the
+      // question, then the closing screen.
+      await page.keyboard.down('Escape');
+      await sleep(200);
+      await page.keyboard.up('Escape');
+      await waitForState(page, (s) => s.mode === 3, 'the menu');
+      await keys(page, 'Enter', 'y');
+      await sleep(300);
+      await keys(page, 'Enter');
+      assert.equal(await page.evaluate(() => window.voltrim.finished), 0);
+    },
+  },
+];
+for (const { when, end: endGame } of sharedWhen) {
+  test(`a session shared as a run link ${when} is watched elsewhere to the same end, then played`, { timeout: 120000 }, async () => {
+    const rows = simpleLevel('b');
+    const context = await env.browser.newContext();
+    const page = await openGame(context, env.server.url);
+    await importLevel(page, 'wall.lvx', levelBytes(rows));
+    await toMenu(page);
+    await keys(page, 'z', 'z', 'Enter');
+    await sleep(200);
+    await type(page, 'wall');
+    await keys(page, 'Enter');
+    await waitForState(page, (s) => s.mode === 19 && s.h > 0, 'the level played');
+    await page.keyboard.down('ArrowRight');
+    await sleep(1500);
+    await page.keyboard.up('ArrowRight');
+    await sleep(1000);
+    const stood = await state(page);
+    assert.ok(stood.x > 20 && stood.dx === 0, `the player ran into the wall: ${JSON.stringify(stood).slice(0, 100)}`);
+    await endGame(page);
+    const end = await state(page);
+    assert.equal(await page.isVisible('#share-run'), true, 'Share my run is offered');
+    await page.click('#share-run');
+    await page.waitForFunction(() => window.voltrim.sharedRunLink);
+    const link = await page.evaluate(() => window.voltrim.sharedRunLink);
+    assert.deepEqual(await state(page), end, 'the game stood still while shared');
+    assert.match(link, /#run=[A-Za-z0-9_-]+$/);
+    assert.deepEqual(page.errors, []);
+    await context.close();
 
-  // Play it yourself: the level, offered as its share link offers it.
-  await other.click('#watch-play');
-  await other.waitForSelector('#shared[open]');
-  await other.click('#shared button[value=play]');
-  await waitForState(other, (s) => s.mode === 19 && JSON.stringify(s.grid) === JSON.stringify(rows), 'the level played');
-  await elsewhere.close();
-});
+    const elsewhere = await env.browser.newContext();
+    const other = await elsewhere.newPage();
+    await other.goto(link);
+    await other.waitForSelector('#run-link[open]');
+    assert.match(await other.textContent('#run-link-text'), /wall\.lvx/);
+    // The level's picture, drawn by the program before it starts, as the level tool draws it.
+    const shown = await other.$eval('#run-link-picture canvas', (c) => Array.from(c.getContext('2d').getImageData(0, 0, 320, 200).data));
+    assert.ok(Buffer.from(shown.filter((_, i) => i % 4 !== 3)).equals(renderedPixels('wall.lvx', levelBytes(rows))), 'the run\'s level');
+    await other.click('#run-link button[value=watch]');
+    await other.waitForSelector('#watch:not([hidden])');
+    await sleep(1000);
+    const midway = await other.evaluate(() => document.getElementById('watch-progress').value);
+    assert.ok(midway > 0 && midway < 1, `the progress bar midway: ${midway}`);
+    assert.equal(await other.evaluate(() => window.voltrim.finished), 0);
+    assert.deepEqual(await state(other), end, 'the watched run ends where the session was shared');
+    assert.equal(await other.evaluate(() => document.getElementById('watch-progress').value), 1);
+    assert.deepEqual(await other.evaluate(() => FS.readdir('/levels')), ['.', '..'], 'nothing stored');
+
+    // Play it yourself: the level, offered as its share link offers it.
+    await other.click('#watch-play');
+    await other.waitForSelector('#shared[open]');
+    await other.click('#shared button[value=play]');
+    await waitForState(other, (s) => s.mode === 19 && JSON.stringify(s.grid) === JSON.stringify(rows), 'the level played');
+    await elsewhere.close();
+  });
+}
 
 test('a broken or cut run link is refused and the game starts as usual', { timeout: 120000 }, async () => {
   const context = await env.browser.newContext();

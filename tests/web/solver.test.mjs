@@ -1,11 +1,15 @@
 // "Can it be finished?" in the page: its worker runs the C++ of `voltrim-level solve` and must
 // answer as the native command of the same build does, way and picture alike, without holding up
-// the game's frames; the button asks about a saved level and Stop ends a search.
+// the game's frames; the bar's and the level list's buttons ask about a saved level, Stop ends a
+// search and Watch plays a way found.
 import { test, before } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
-import { useBrowser, openGame, sleep, importLevel, levelBytes, simpleLevel } from './page.mjs';
-import { cases, levelTool, nativeSolve, pageSolve, pngPixels, timeless } from './solver-cases.mjs';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { useBrowser, openGame, sleep, importLevel, levelBytes, simpleLevel, dumpFiles, waitForState } from './page.mjs';
+import { cases, levelTool, native, nativeSolve, pageSolve, pngPixels, timeless } from './solver-cases.mjs';
 
 const env = useBrowser();
 before(() => {
@@ -15,7 +19,7 @@ before(() => {
 // A level whose exit hangs high in the air: the reach map answers "no way exists" with its picture.
 const inAirRows = simpleLevel('a').map((row, y) => (y === 18 ? row.replace('f', 'a') : y === 3 ? row.slice(0, 15) + 'f' + row.slice(16) : row));
 const inAir = { name: 'inair', level: 'inair.lvx', files: { 'inair.lvx': levelBytes(inAirRows) } };
-const noExit = { name: 'noexit', level: 'noexit.lvx', files: { 'noexit.lvx': levelBytes(simpleLevel('a').map((r) => r.replace('f', 'a'))) } };
+const noExit = { name: 'exitless', level: 'exitless.lvx', files: { 'exitless.lvx': levelBytes(simpleLevel('a').map((r) => r.replace('f', 'a'))) } };
 
 // Every case with the page and the native command side by side: the same exit status, the same
 // answer (states searched and memory too, all but the time), the same way as a run (--out --run).
@@ -23,7 +27,7 @@ const table = [
   ...cases().map((c) => ({ c, options: [] })),
   { c: inAir, options: [] },
   { c: cases()[8], options: ['--max-states', '20000'] },  // none within a state bound
-  { c: noExit, options: [] },  // refused: no exit
+  { c: noExit, options: ['--no-fall'] },  // refused: no exit, and the fall-through level left out
   // The worker cannot start processes: --jobs N searches as --jobs 1 does.
   { c: cases()[2], options: ['--jobs', '4'], native: [] },
 ];
@@ -64,7 +68,7 @@ test('the page\'s solver answers as the native command does', async () => {
 // thread would hold frames back by hundreds of milliseconds. Its p99 is the benchmark's figure
 // (bench.mjs): on a machine with fewer free cores than busy processes the worker's core costs the
 // game a few milliseconds there, so this holds the mean and the longest period.
-test('the button asks about the chosen saved level; Stop ends the search', async () => {
+test('the bar and the level list ask about a saved level; Stop ends the search; Watch plays the way found', { timeout: 60000 }, async () => {
   const context = await env.browser.newContext();
   const page = await openGame(context, env.server.url);
   const solverLoads = [];
@@ -77,13 +81,17 @@ test('the button asks about the chosen saved level; Stop ends the search', async
   assert.equal(await page.isVisible('#solver-picture'), true, 'the picture of where the player can get');
   assert.deepEqual(await page.$eval('#solver-picture', (c) => [c.width, c.height]), [320, 200]);
 
+  assert.equal(await page.isVisible('#solver-watch'), false, 'no way to watch');
+
+  // The level list's button asks about its own level.
   await importLevel(page, 'simple.lvx', levelBytes(simpleLevel()));
-  await page.selectOption('#levels', 'simple.lvx');
-  await page.click('#solve');
+  await page.click('#level-list-box summary');
+  const ask = page.locator('#level-list li[data-file="simple.lvx"] [data-action="solve"]');
+  await ask.click();
   await page.click('#solver-stop');
   assert.match(await page.textContent('#solver-text'), /^simple\.lvx: stopped\.$/);
   assert.equal(await page.isVisible('#solver-stop'), false);
-  await page.click('#solve');
+  await ask.click();
   await page.waitForFunction(() => /^simple\.lvx: solved in \d+ frames/.test(document.getElementById('solver-text').textContent));
   assert.equal(await page.isVisible('#solver-picture'), false);
   const want = nativeSolve({ level: 'simple.lvx', files: { 'simple.lvx': levelBytes(simpleLevel()) } });
@@ -91,5 +99,34 @@ test('the button asks about the chosen saved level; Stop ends the search', async
   assert.equal(await page.evaluate(() => window.voltrimSolver.last.run), want.run);
   assert.equal(solverLoads.length, 2, 'a stopped worker is ended; the next question loads the solver again');
   assert.deepEqual(page.errors, []);
+
+  // Watch: the way played as a run link's run is, with its bar, to the dumps the native program
+  // writes playing the same run; then the level to play.
+  const wantDumps = headlessDumps(want.run);
+  await page.click('#solver-watch');
+  await page.waitForSelector('#watch:not([hidden])');
+  assert.equal(await page.isVisible('#run-link'), false, 'watched at once');
+  assert.equal(await page.evaluate(() => window.voltrim.finished), 0);
+  for (const [file, bytes] of Object.entries(wantDumps)) {
+    assert.equal(await page.evaluate((f) => window.voltrim.read(`/run/${f}`), file), bytes, file);
+  }
+  assert.equal(await page.evaluate(() => document.getElementById('watch-progress').value), 1);
+  await page.click('#watch-play');
+  await page.waitForSelector('#shared[open]');
+  await page.click('#shared button[value=play]');
+  await waitForState(page, (s) => s.mode === 19 && JSON.stringify(s.grid) === JSON.stringify(simpleLevel()), 'the level played');
+  assert.deepEqual(page.errors, []);
   await context.close();
 });
+
+// The dumps `voltrim --headless --script` writes playing `run` in an empty folder.
+function headlessDumps(run) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'voltrim-way-'));
+  try {
+    writeFileSync(path.join(dir, 'way.txt'), run);
+    execFileSync(native, ['--headless', '--script', 'way.txt'], { cwd: dir, stdio: 'pipe', timeout: 60000 });
+    return Object.fromEntries(dumpFiles(run).map((f) => [f, readFileSync(path.join(dir, f), 'latin1')]));
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}

@@ -8,19 +8,13 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import {
-  useBrowser, launchProfile, openGame, importLevel, keys, type, toMenu, sleep, levelBytes, simpleLevel, kept,
+  useBrowser, launchProfile, openGame, importLevel, keys, type, toMenu, sleep, levelBytes, simpleLevel, kept, toEditor,
 } from './page.mjs';
 
 const env = useBrowser();
 
 const listed = (page) => page.evaluate(() => [...document.querySelectorAll('#levels option')].map((o) => o.value));
 const messageOf = (page) => page.textContent('#message');
-
-async function toEditor(page) {
-  await toMenu(page);
-  await keys(page, '4', 'Enter');
-  await sleep(400);
-}
 
 // In the editor: a block of `letter` under the pointer, then the level saved under `name`. The
 // pointer stays where it was: each call over the same place changes the same cell.

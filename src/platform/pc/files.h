@@ -26,6 +26,7 @@ class FileSystem {
 public:
     void set_data_dirs(std::vector<std::string> dirs) { data_dirs_ = std::move(dirs); }
     void set_data_dir(std::string dir) { data_dirs_ = {std::move(dir)}; }
+    const std::vector<std::string>& data_dirs() const { return data_dirs_; }
     // The game's folder ("": the current directory).
     void set_folder(std::string folder) { folder_ = std::move(folder); }
     // Where the game's name `name` is, in its folder: a relative name under the folder.

@@ -1,18 +1,28 @@
 // The page's pictures drawn by the game's own code (tools/picture.h): the editor's blocks for its
 // palette and the levels of its list, in the editor's colours, as `voltrim-level render --editor`
-// draws them. Each answer is RGBA, valid until the next call.
+// draws them. Each answer is RGBA, valid until the next call. The pictures may be asked for before
+// the program runs (a run link's dialog, shown before the game starts).
 #include <emscripten.h>
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "platform/pc/data_dirs.h"
+#include "platform/pc/machine.h"
 #include "platform/pc/screen_image.h"
 #include "tools/picture.h"
 
 namespace {
 
 std::vector<uint8_t> rgba;
+
+// The block pictures are read where the running program reads them; with no program running, the
+// machine of last resort finds the shipped files where the program will.
+void find_shipped_files() {
+    platform::FileSystem& files = platform::pc().files;
+    if (files.data_dirs().empty()) files.set_data_dirs(platform::shipped_data_dirs(VOLTRIM_DATA_DIR));
+}
 
 // The part `w` x `h` from the top-left corner of `image`, as RGBA.
 const uint8_t* to_rgba(const platform::Image& image, int w, int h) {
@@ -29,6 +39,7 @@ const uint8_t* to_rgba(const platform::Image& image, int w, int h) {
 
 // The 25 blocks a ... y side by side, 250 x 10 pixels, as the editor draws them.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_block_pictures() {
+    find_shipped_files();
     std::array<uint8_t, ROWS * COLS> grid{};
     for (int type = 0; type < BLOCKTYPES; ++type) grid[type] = static_cast<uint8_t>(type);
     const platform::Image image = tools::level_picture(nullptr, {true, nullptr, &grid});
@@ -45,6 +56,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* voltrim_web_picture_file() {
 // The level in the file named at voltrim_web_picture_file, 320 x 200 pixels, as the editor shows
 // it; null when the file cannot be read.
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_level_picture() {
+    find_shipped_files();
     const platform::Image image = tools::level_picture(voltrim_web_picture_file(), {true, nullptr, nullptr});
     return image.rgb.empty() ? nullptr : to_rgba(image, image.width, image.height);
 }
