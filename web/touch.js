@@ -85,10 +85,7 @@
   window.voltrim.finished.then(() => { over = true; });
   function screenShown() {
     if (over || !window.voltrim.frames) return '';
-    const s = window.voltrim.state();
-    if (!s) return '';
-    if (JSON.parse(s).mode !== 19) return 'text';
-    return Module._voltrim_web_pointer_in_use() ? 'editor' : 'game';
+    return UTF8ToString(Module._voltrim_web_screen_shown());
   }
 
   let shown = null;

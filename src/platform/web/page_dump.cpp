@@ -48,9 +48,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint32_t voltrim_web_pointer_reads() {
     return m ? m->mouse.reads() : 0;
 }
 
-// Whether the program has read the pointer since the screen's mode was last set: the editor,
-// which does, from a game, which does not.
-extern "C" EMSCRIPTEN_KEEPALIVE bool voltrim_web_pointer_in_use() {
+// The kind of screen shown, for the controls the page puts beside it: "text" (the menus and
+// prompts), "editor" (graphics, with the pointer read since the mode was set), "game" (graphics
+// without it); "" when no game is shown. Cheap enough to ask several times a second.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* voltrim_web_screen_shown() {
     const platform::Machine* m = platform::web::shown_machine;
-    return m && m->mouse.read_since_mode_set();
+    if (!m) return "";
+    if (m->video.mode() != platform::Video::graphics_mode) return "text";
+    return m->mouse.read_since_mode_set() ? "editor" : "game";
 }

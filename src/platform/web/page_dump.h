@@ -1,6 +1,6 @@
 // The page's questions while the game runs: what a script's `state` or `text` line would write
-// now (voltrim_web_dump), and whether and how often the program reads the pointer
-// (voltrim_web_pointer_in_use, voltrim_web_pointer_reads), for the page and its tests to read.
+// now (voltrim_web_dump), the kind of screen shown and how often the program reads the pointer
+// (voltrim_web_screen_shown, voltrim_web_pointer_reads), for the page and its tests to read.
 #pragma once
 
 namespace platform {
