@@ -6,8 +6,10 @@
 // test: real time on a shared machine varies. Runs on the display SDL finds, or on SDL's offscreen
 // driver when there is none. Then the idle editor's loop (the mouse, the keyboard, 5 ms) on a
 // fresh window: how often it loops once nothing came for a while, how soon a key pushed from
-// another thread reaches the program, and that it keeps the game's pace while a script has lines
-// to come.
+// another thread reaches the program, how often it loops and how soon the pointer reaches it
+// while a mouse reports a move every 10 ms and the loop draws the pointer where it is (the
+// picture is shown at the loop's next wait), and that it keeps the game's pace while a script
+// has lines to come.
 //   voltrim-window-pacing [LEVEL_FILE]      (default: data/level1.lvd, else the busy fixture)
 // One line per figure: "name: value (target ...: met|MISSED)".
 #include <stdlib.h>
@@ -20,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -156,6 +159,70 @@ void idle_figures(const fs::path& data) {
         const double late = ms(Clock::now() - pushed);
         person.join();
         figure("window idle editor, key to the program", late, "ms", "under 15", late < 15);
+
+        // The key let go, and the loop quiet again; then a mouse over the window, a move every
+        // 10 ms for a second, each place the program reads timed from the first move it had not
+        // seen yet.
+        SDL_Event up{};
+        up.type = SDL_KEYUP;
+        up.key.state = SDL_RELEASED;
+        up.key.keysym.scancode = SDL_SCANCODE_A;
+        SDL_PushEvent(&up);
+        const auto released = Clock::now();
+        editor_loop(*window, [&] { return ms(Clock::now() - released) >= 400; });
+        std::mutex lock;
+        std::vector<Clock::time_point> moved;
+        bool moving = true;
+        std::thread mouse([&] {
+            for (int i = 0; i < 100; ++i) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEMOTION;
+                e.motion.x = 100 + 3 * i;
+                e.motion.y = 200;
+                {
+                    std::lock_guard<std::mutex> held(lock);
+                    moved.push_back(Clock::now());
+                }
+                SDL_PushEvent(&e);
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            std::lock_guard<std::mutex> held(lock);
+            moving = false;
+        });
+        std::vector<double> lateness;
+        std::size_t seen = 0;
+        platform::Regs r;
+        r.ax = 3;
+        m.mouse.interrupt(r);
+        int last_x = r.cx, mouse_loops = 0;
+        const auto began = Clock::now();
+        for (bool more = true; more; ++mouse_loops) {
+            r.ax = 3;
+            m.mouse.interrupt(r);
+            {
+                std::lock_guard<std::mutex> held(lock);
+                if (r.cx != last_x) {
+                    // The editor draws its pointer at the new place.
+                    last_x = r.cx;
+                    ++m.video.memory()[last_x / 2];
+                    m.video.touch();
+                    if (seen < moved.size()) lateness.push_back(ms(Clock::now() - moved[seen]));
+                    seen = moved.size();
+                }
+                more = moving;
+            }
+            window->poll(platform::InputPoint::key_test);
+            window->wait(5);
+        }
+        const double loops_a_second = mouse_loops / (ms(Clock::now() - began) / 1000);
+        mouse.join();
+        std::printf("window editor, the mouse moving, loops a second: %.1f\n", loops_a_second);
+        if (!lateness.empty()) {
+            figure("window editor, a move to the program, median", percentile(lateness, 50), "ms",
+                   "under 30", percentile(lateness, 50) < 30);
+            figure("window editor, a move to the program, longest", percentile(lateness, 100), "ms",
+                   "under 30", percentile(lateness, 100) < 30);
+        }
     }
     {
         platform::MachineScope scope;

@@ -100,10 +100,23 @@ void LiveBackend::idle() { idle_until(std::numeric_limits<double>::infinity()); 
 
 // The program draws nothing while it idles here: what it drew is shown before a sleep that lasts
 // past the gap between pictures, rather than by waking at the gap's end.
+//
+// What the person does within the gap after a picture is taken at the gap's end, all of it at
+// once: a picture of it could not be shown sooner. So a mouse that reports a hundred times a
+// second moves the editor's pointer at the screen's pace, one wake-up a picture, and anything
+// after the gap wakes the program at once.
 void LiveBackend::idle_until(double real) {
     present_if_due(pacing_.gap_over_by(real));
-    const double now = real_ms();
+    double now = real_ms();
     const double until = next_wake(now, real);
+    const double picture = std::min(until, pacing_.next_picture_at());
+    if (picture > now) {
+        sleep_through(picture);
+        pump();
+        if (!host_.queue().empty()) return;
+        present_if_due(pacing_.gap_over_by(real));  // the host lost the picture meanwhile
+        now = real_ms();
+    }
     if (until > now) sleep_on_events(until);
 }
 
@@ -127,6 +140,7 @@ void LiveBackend::present_if_due(bool at_once) {
     const double now = real_ms();
     if (!pacing_.due(now, at_once)) return;
     const bool cursor = pacing_.cursor_on(now);
+    if (!pacing_.new_picture(cursor)) return;
     show(cursor);
     pacing_.shown(now, cursor);
 }
@@ -171,29 +185,33 @@ bool LiveBackend::hand_over_until(uint64_t t) {
         moved_at_ = real_ms();
     }
     bool any = script_ && script_->hand_over_until(t);
+    bool busy = any;
     if (moved && !host_.queue().empty()) {
-        hand_over_host(t);
+        busy = hand_over_host(t) || busy;
         any = true;
     }
-    if (any) input_at_ = real_ms();
+    if (busy) input_at_ = real_ms();
     return any;
 }
 
 // The queue goes over as far as it goes at one input point: a mouse button that changes twice
 // waits for the next one, so that a quick click is still seen.
-void LiveBackend::hand_over_host(uint64_t t) {
+bool LiveBackend::hand_over_host(uint64_t t) {
     std::deque<PcInput>& queue = host_.queue();
     uint16_t changed = 0;
+    bool more_than_moves = false;
     while (!queue.empty()) {
         const PcInput& in = queue.front();
         if (in.kind == PcInput::Kind::button) {
             if (changed & in.button) break;
             changed |= in.button;
         }
+        more_than_moves = more_than_moves || in.kind != PcInput::Kind::move;
         if (recorder_) recorder_->record(t, in);
         hand_over(machine_, in);
         queue.pop_front();
     }
+    return more_than_moves;
 }
 
 }  // namespace platform

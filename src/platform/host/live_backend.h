@@ -107,7 +107,8 @@ private:
     void nothing_comes();
     // Whether a wait of `ms` comes in a polling loop that idles.
     bool idling(uint32_t ms);
-    void hand_over_host(uint64_t t);
+    // Whether anything but the pointer's moves went over.
+    bool hand_over_host(uint64_t t);
 
     Machine& machine_;
     HostInput host_;
@@ -119,7 +120,7 @@ private:
     ScreenPacing pacing_{machine_};
     uint64_t looked_at_ = 0;  // the clock at the last hand-over
     double moved_at_ = 0;     // the real time the clock last moved
-    double input_at_ = 0;     // the real time input was last handed over
+    double input_at_ = 0;     // the real time input other than the pointer's moves was handed over
     bool polled_ = false;     // the program polled for input since its last wait
 };
 

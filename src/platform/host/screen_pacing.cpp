@@ -25,7 +25,15 @@ bool ScreenPacing::due(double now, bool at_once) const {
     return dirty_ || (changed(now) && (at_once || gap_over_by(now)));
 }
 
+bool ScreenPacing::new_picture(bool cursor) {
+    if (dirty_ || !shown_screen_.same(machine_.video, machine_.console, cursor)) return true;
+    shown_generation_ = machine_.video.generation();
+    shown_cursor_ = cursor;
+    return false;
+}
+
 void ScreenPacing::shown(double now, bool cursor) {
+    shown_screen_.keep(machine_.video, machine_.console, cursor);
     shown_generation_ = machine_.video.generation();
     shown_cursor_ = cursor;
     last_present_ = now;

@@ -1,8 +1,11 @@
 // When a backend with a person in front of it (the window, the page) shows the screen again: when
 // it changed, or the text cursor blinked, at most about 60 pictures a second, and at once when the
-// host asks for the picture anew (uncovered, resized). The cursor blinks on the real clock.
+// host asks for the picture anew (uncovered, resized). The cursor blinks on the real clock. A
+// screen that was drawn again as it was is no new picture: it is not shown again.
 #pragma once
 #include <cstdint>
+
+#include "platform/host/shown_screen.h"
 
 namespace platform {
 
@@ -22,7 +25,12 @@ public:
     // the last picture.
     bool due(double now, bool at_once = false) const;
     // The gap after the last picture is over by `t`.
-    bool gap_over_by(double t) const { return t >= last_present_ + present_gap_ms; }
+    bool gap_over_by(double t) const { return t >= next_picture_at(); }
+    // The first moment at which another picture may be shown.
+    double next_picture_at() const { return last_present_ + present_gap_ms; }
+    // The screen due, the cursor on or off, is a picture other than the one shown, or the host
+    // lost that one. When it is not, it counts as shown, and the gap stays as it was.
+    bool new_picture(bool cursor);
     // It was shown at `now`, the cursor on or off.
     void shown(double now, bool cursor);
     // The real clock starts again at 0 (after a slow first picture).
@@ -38,6 +46,7 @@ private:
     bool changed(double now) const;
 
     const Machine& machine_;
+    ShownScreen shown_screen_;
     uint64_t shown_generation_ = ~uint64_t{0};
     bool shown_cursor_ = false;
     double last_present_ = -present_gap_ms;

@@ -64,19 +64,23 @@ void render_text_row(const Video& video, const Console& console, bool cursor_on,
     for (int col = 0; col < Video::text_cols; ++col) {
         const TextCell& cell = video.text(col, row);
         const Rgb6 fg6 = ega[cell.attr & 15], bg6 = ega[(cell.attr >> 4) & 7];
-        // Indexed by a pixel's bit: no branch on the glyph's pixels.
-        const uint8_t colour[2][3] = {{widen6(bg6.r), widen6(bg6.g), widen6(bg6.b)},
-                                      {widen6(fg6.r), widen6(fg6.g), widen6(fg6.b)}};
+        // Indexed by a pixel's bit: no branch on the glyph's pixels. Four bytes stored a pixel,
+        // the fourth overwritten by the next one: quicker than three. The last pixel of a picture
+        // row is stored as three, since what follows it was drawn already.
+        const uint8_t colour[2][4] = {{widen6(bg6.r), widen6(bg6.g), widen6(bg6.b), 0},
+                                      {widen6(fg6.r), widen6(fg6.g), widen6(fg6.b), 0}};
         const uint8_t* glyph = glyph16(cell.ch);
         // Line-drawing characters continue into the ninth column; the rest leave it blank.
         const bool line_char = cell.ch >= 0xC0 && cell.ch <= 0xDF;
+        const bool row_end = col == Video::text_cols - 1;
         for (int y = 0; y < cell_h; ++y) {
             uint8_t* p = rgb + (static_cast<std::size_t>(y) * text_width + col * cell_w) * 3;
             // The nine columns' bits, the first column highest.
             const unsigned bits = (glyph[y] << 1u) | (line_char ? glyph[y] & 1u : 0u);
-            for (int x = 0; x < cell_w; ++x, p += 3) {
-                std::memcpy(p, colour[(bits >> (cell_w - 1 - x)) & 1u], 3);
+            for (int x = 0; x < cell_w - 1; ++x, p += 3) {
+                std::memcpy(p, colour[(bits >> (cell_w - 1 - x)) & 1u], 4);
             }
+            std::memcpy(p, colour[bits & 1u], row_end ? 3 : 4);
         }
     }
     if (cursor_on && console.cursor_visible() && console.cursor_row() - 1 == row) {

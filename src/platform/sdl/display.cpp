@@ -217,41 +217,6 @@ bool Display::changed_rows(const Image& image, bool anew) {
     return any;
 }
 
-bool Display::remember(const Video& video, const Console& console, bool cursor_on) {
-    Screen now;
-    now.mode = video.mode();
-    if (now.mode == Video::graphics_mode) {
-        now.memory.assign(video.memory(), video.memory() + Video::width * Video::height);
-        for (int i = 0; i < 256; ++i) now.dac.push_back(video.dac(static_cast<uint8_t>(i)));
-    } else {
-        for (int row = 0; row < Video::text_rows; ++row) {
-            for (int col = 0; col < Video::text_cols; ++col) {
-                now.text.push_back(video.text(col, row));
-            }
-        }
-        if (cursor_on && console.cursor_visible()) {
-            now.cursor_col = console.cursor_col();
-            now.cursor_row = console.cursor_row();
-        }
-    }
-    const auto same_rgb = [](const Rgb6& a, const Rgb6& b) {
-        return a.r == b.r && a.g == b.g && a.b == b.b;
-    };
-    const auto same_cell = [](const TextCell& a, const TextCell& b) {
-        return a.ch == b.ch && a.attr == b.attr;
-    };
-    const bool same = now.mode == screen_.mode && now.memory == screen_.memory &&
-                      std::equal(now.dac.begin(), now.dac.end(), screen_.dac.begin(),
-                                 screen_.dac.end(), same_rgb) &&
-                      std::equal(now.text.begin(), now.text.end(), screen_.text.begin(),
-                                 screen_.text.end(), same_cell) &&
-                      now.cursor_col == screen_.cursor_col && now.cursor_row == screen_.cursor_row;
-    if (!same) {
-        screen_ = std::move(now);
-    }
-    return !same;
-}
-
 // A window manager may ignore the largest size, and a tool can resize the window to 32767 x
 // 32767: SDL would then ask for a surface of more bytes than its sizes count. Such a window is
 // brought back to the largest size and shown once it has it.
@@ -276,9 +241,6 @@ void Display::show(const Video& video, const Console& console, bool cursor_on) {
         } else {
             show_text_on_surface(video, console, cursor_on);
         }
-        return;
-    }
-    if (!remember(video, console, cursor_on) && !repaint_ && !textures_lost_) {
         return;
     }
     show_on_renderer(render_screen(video, console, cursor_on));
@@ -309,7 +271,6 @@ SDL_Surface* Display::surface_for(int src_w, int src_h, bool& anew) {
 // The graphics screen straight from video memory and the DAC: a row is converted and drawn again
 // when its pixels changed or when it shows a DAC entry that changed, as the colour cycles do.
 void Display::show_frame_on_surface(const Video& video) {
-    screen_.mode = 0;  // what remember() kept is no longer what the window shows
     bool anew = false;
     SDL_Surface* surface = surface_for(Video::width, Video::height, anew);
     if (!surface) {
@@ -348,7 +309,6 @@ void Display::show_frame_on_surface(const Video& video) {
 // cursor came onto it, left it or blinked (the intro recolours its banner eight times a second),
 // and of it only the picture rows that came out different are converted and scaled.
 void Display::show_text_on_surface(const Video& video, const Console& console, bool cursor_on) {
-    screen_.mode = 0;  // what remember() kept is no longer what the window shows
     bool anew = false;
     SDL_Surface* surface = surface_for(text_width, text_height, anew);
     if (!surface) {

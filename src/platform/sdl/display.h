@@ -1,7 +1,7 @@
 // The window and what it shows: the screen's picture at 4:3 with black bars, nearest neighbour to
 // a whole multiple and smoothly from there to the final size (viewport.h), so pixels stay
-// sharp and even at any window size. A picture equal to the one shown costs a comparison only,
-// and of a changed one only the changed rows are converted and sent.
+// sharp and even at any window size. Of a changed picture only the changed rows are converted and
+// sent (the live backend does not ask for a picture equal to the one shown).
 //
 // Two ways to show it. Normally the processor scales the picture into the window's own surface
 // (scaler.h): no graphics driver is started, so the first picture is up quickly, and a machine
@@ -47,7 +47,7 @@ public:
     Display& operator=(const Display&) = delete;
 
     // Shows the PC's screen as the adapter shows it; `cursor_on`: the text cursor (when the
-    // console shows it) in this blink phase. A screen equal to the one shown costs a comparison.
+    // console shows it) in this blink phase. A screen equal to the one shown sends nothing.
     void show(const Video& video, const Console& console, bool cursor_on);
     void toggle_fullscreen();
     bool fullscreen() const;
@@ -77,8 +77,6 @@ private:
     // Gives the window the place and size of the desktop it is on.
     void fill_desktop();
     bool within_largest_size();
-    // Keeps what the screen shows; false when it is what was kept before.
-    bool remember(const Video& video, const Console& console, bool cursor_on);
     bool use_surface();
     void open_renderer();
     void output_size(int& w, int& h) const;
@@ -114,14 +112,7 @@ private:
     std::atomic<bool> repaint_{true};
     std::atomic<bool> textures_lost_{false};  // the renderer's device was reset
     Uint32 window_id_ = 0;
-    // The screen last shown, as the adapter holds it, and as the picture made from it.
-    struct Screen {
-        uint8_t mode = 0;
-        std::vector<uint8_t> memory;  // the visible frame in graphics mode
-        std::vector<Rgb6> dac;
-        std::vector<TextCell> text;
-        int cursor_col = 0, cursor_row = 0;  // 0 when no cursor is drawn
-    } screen_;
+    // The picture last shown on the renderer.
     Image shown_;
     std::vector<uint8_t> changed_;  // per row of shown_: differs from the picture before
 

@@ -26,7 +26,7 @@
 
 extern "C" {
 // web_page.js
-void voltrim_web_sleep(double ms);
+void voltrim_web_sleep(double ms, int wakes);
 int voltrim_web_keep(const char* path, const char* bytes, std::size_t size);
 }
 
@@ -84,12 +84,16 @@ private:
         pads_.take(host(), now);
     }
 
-    // An event of the page wakes the sleep, within a wait as elsewhere: it is only taken then.
     void sleep_on_events(double real) override {
         const double now = real_ms();
-        if (real > now && events_.empty()) voltrim_web_sleep(real - now);
+        if (real > now && events_.empty()) voltrim_web_sleep(real - now, 1);
     }
-    void sleep_through(double real) override { sleep_on_events(real); }
+    // The page's events meanwhile are taken at the end: resuming the program for each of them
+    // would cost the tab more than all the program does with them.
+    void sleep_through(double real) override {
+        const double now = real_ms();
+        if (real > now) voltrim_web_sleep(real - now, 0);
+    }
 
     std::optional<double> own_wake(double now) const override {
         if (!pads_.seen()) return std::nullopt;

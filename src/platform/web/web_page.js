@@ -25,18 +25,18 @@ mergeInto(LibraryManager.library, {
     specialHTMLTargets['!stage'] = Module.canvas.parentElement;
   },
 
-  // Sleeps the program `ms` milliseconds, or until an event of the page wakes it. The program is
-  // resumed from a message, not from the timer: a timer set while a timer's callback runs, five
-  // deep, waits at least 4 ms whatever it asks for, and the game's waits would stretch by that.
+  // Sleeps the program `ms` milliseconds; `wakes`: an event of the page ends the sleep early. The
+  // program is resumed from a message, not from the timer: a timer set while a timer's callback
+  // runs, five deep, waits at least 4 ms whatever it asks for, and the game's waits would stretch
+  // by that.
   voltrim_web_sleep__deps: ['$voltrimWeb'],
-  voltrim_web_sleep__sig: 'vd',
-  voltrim_web_sleep: function (ms) {
+  voltrim_web_sleep__sig: 'vdi',
+  voltrim_web_sleep: function (ms, wakes) {
     return Asyncify.handleSleep(function (resume) {
       if (!voltrimWeb.channel) voltrimWeb.channel = new MessageChannel();
       var channel = voltrimWeb.channel;
       var timer;
       var finish = function () {
-        if (voltrimWeb.wake !== finish) return;
         voltrimWeb.wake = null;
         clearTimeout(timer);
         channel.port1.onmessage = function () { voltrimWeb.resume(resume); };
@@ -45,7 +45,7 @@ mergeInto(LibraryManager.library, {
       // A timer's delay is whole milliseconds: the fraction left is slept by the next call, on a
       // timer of 0 ms, which resumed from a message is not held back.
       timer = setTimeout(finish, Math.max(0, Math.floor(ms)));
-      voltrimWeb.wake = finish;
+      if (wakes) voltrimWeb.wake = finish;
     });
   },
 
