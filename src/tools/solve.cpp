@@ -50,25 +50,29 @@ const char* limit_word(Limit limit) {
     return "";
 }
 
-// Plays the keys from the level's start with the real frame step: true when the last frame,
-// and no frame before it, reaches an exit that counts; `flags` gets the key flags each frame left.
-bool replays(const std::string& level, const SolveOptions& options, const std::vector<uint8_t>& keys,
-             std::vector<uint8_t>& flags) {
+}  // namespace
+
+bool way_plays(const std::string& level, const SolveOptions& options, const std::vector<uint8_t>& keys,
+               std::vector<uint8_t>& flags) {
     start_level(level, options);
     flags.clear();
     bool fallen = false;
+    // The game reads no arrow in the level's first frame, nor in the first frame after a fall
+    // into the fall-through level: loading that level clears the arrows after the wait that
+    // brought them. A way that holds one there is not the way a script can play.
+    bool idle = true;
     for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (idle && keys[i] != 0) return false;
         bool fell = false;
         uint8_t end = step(keys[i], options.follow_fall, fell);
         fallen |= fell;
+        idle = fell;
         flags.push_back(flags_now());
         if (end == 1) return i + 1 == keys.size() && (fallen || !options.require_fall);
         if (end != 0) return false;
     }
     return false;
 }
-
-}  // namespace
 
 namespace {
 
@@ -270,7 +274,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
             return search_line(*reach, run.options(), line_for(job), job != exact, job == exact, run);
         };
         std::vector<uint8_t> flags;
-        portfolio.replays = [&](const std::vector<uint8_t>& keys) { return replays(level, options, keys, flags); };
+        portfolio.replays = [&](const std::vector<uint8_t>& keys) { return way_plays(level, options, keys, flags); };
         result = run_jobs(portfolio, options);
     }
     // The searches start without a jump charge; a game after another may start with the one it
@@ -289,7 +293,7 @@ Solution solve_level(const std::string& level, const SolveOptions& options) {
     if (result.outcome == Outcome::found) {
         // Every way is played once more by the real frame step before it is given.
         std::vector<uint8_t> flags;
-        if (!replays(level, options, result.keys, flags)) {
+        if (!way_plays(level, options, result.keys, flags)) {
             result.outcome = Outcome::not_found;
             result.shortest = false;
             result.keys.clear();

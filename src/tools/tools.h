@@ -124,6 +124,12 @@ const Finding* refusal(const CheckResult& checked, const SolveOptions& options);
 // false when the file cannot be read.
 bool start_level(const std::string& level, const SolveOptions& options);
 
+// Plays the keys from the level's start as the game reads them from a script: true when the last
+// frame, and no frame before it, reaches an exit that counts, and no arrow is held in a frame
+// where the game reads none; `flags` gets the key flags each frame left.
+bool way_plays(const std::string& level, const SolveOptions& options, const std::vector<uint8_t>& keys,
+               std::vector<uint8_t>& flags);
+
 // The options of `voltrim-level solve` after FILE: the solve's options, and the files to write.
 struct SolveCommand {
     SolveOptions options;

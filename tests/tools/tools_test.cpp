@@ -25,6 +25,7 @@
 #include "player/sbdr.h"
 #include "support/fixture.h"
 #include "tools/solve_estimate.h"
+#include "tools/solve_state.h"
 #include "tools/tools.h"
 
 namespace {
@@ -481,6 +482,38 @@ INSTANTIATE_TEST_SUITE_P(
                       FallOnly{"falls_not_followed", pit, catches, false, false, tools::Outcome::refused,
                                "only by falling out of the bottom"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A way counts only as the game reads it from a script: no arrow in the level's first frame, nor
+// in the frame after the fall, where loading the fall-through level has cleared the arrows the
+// script pressed. A way that holds one there is refused, though the frame step alone would
+// still take it to the exit.
+TEST_F(ToolsTest, WayHoldsNoArrowWhereTheGameReadsNone) {
+    write_level("noexit.lvx", pit);
+    write_level("leveld.lvd", catches);
+    tools::SolveOptions options;
+    options.jobs = 1;
+    const tools::Solution s = tools::solve_level("noexit.lvx", options);
+    ASSERT_EQ(s.outcome, tools::Outcome::found) << s.reason;
+    std::vector<uint8_t> flags;
+    ASSERT_TRUE(tools::way_plays("noexit.lvx", options, s.keys, flags));
+    // The frame the player falls in, found by the frame step.
+    tools::start_level("noexit.lvx", options);
+    std::size_t fall = 0;
+    for (bool fell = false; !fell && fall < s.keys.size(); ++fall) tools::solver::step(s.keys[fall], true, fell);
+    ASSERT_LT(fall, s.keys.size());
+    for (std::size_t frame : {std::size_t{0}, fall}) {
+        std::vector<uint8_t> keys = s.keys;
+        keys[frame] = tools::KEY_UP;  // the jump's key where the player has no ground: it moves nothing
+        tools::start_level("noexit.lvx", options);
+        uint8_t end = 0;
+        for (std::size_t i = 0; i < keys.size() && end == 0; ++i) {
+            bool fell = false;
+            end = tools::solver::step(keys[i], true, fell);
+        }
+        EXPECT_EQ(end, 1) << "the frame step alone, with an arrow in frame " << frame;
+        EXPECT_FALSE(tools::way_plays("noexit.lvx", options, keys, flags)) << "an arrow held in frame " << frame;
+    }
+}
 
 // The map holds the cells the middle can reach, not the walls beside them; the picture of it
 // comes in the size asked for, of the fall-through level when the exit is there.
