@@ -59,10 +59,11 @@ same() {
 
 if [ "$mode" = record ]; then
   # The way through allkind as a plain script, typed at the external-level prompt, played in the
-  # user's folder that holds the level and its own fall-through level.
-  "$tool" solve "$here/allkind.lvx" --via-fall --out "$work/allkind.txt" >/dev/null || fail=1
+  # user's folder that holds the level and its own fall-through level: found there, as the tool
+  # takes the fall-through level the game would take in the folder it runs in.
   mkdir -p "$work/user"
   cp "$here/allkind.lvx" "$here/leveld.lvd" "$work/user"/
+  ( cd "$work/user" && "$tool" solve allkind.lvx --via-fall --out "$work/allkind.txt" ) >/dev/null || fail=1
   tr -d ' \t\r\n' <"$data/level5.lvd" >"$work/user/castle.lvx"
   for session in "$work/allkind.txt" "$here/editor.txt"; do
     name=$(basename "$session" .txt)
