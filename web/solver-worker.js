@@ -26,20 +26,13 @@ function load() {
   return loaded;
 }
 
-// The explain picture, from the module's RGB rows to the RGBA a canvas takes; null when none.
+// The explain picture, as RGBA a canvas takes; null when none.
 function picture(Module) {
   const width = Module._voltrim_solver_picture_width();
   const height = Module._voltrim_solver_picture_height();
   if (!width) return null;
-  const rgb = Module.HEAPU8.subarray(Module._voltrim_solver_picture(), Module._voltrim_solver_picture() + width * height * 3);
-  const rgba = new Uint8ClampedArray(width * height * 4);
-  for (let i = 0, j = 0; i < rgb.length; i += 3, j += 4) {
-    rgba[j] = rgb[i];
-    rgba[j + 1] = rgb[i + 1];
-    rgba[j + 2] = rgb[i + 2];
-    rgba[j + 3] = 255;
-  }
-  return { width, height, rgba };
+  const at = Module._voltrim_solver_picture();
+  return { width, height, rgba: new Uint8ClampedArray(Module.HEAPU8.slice(at, at + width * height * 4).buffer) };
 }
 
 onmessage = async ({ data }) => {

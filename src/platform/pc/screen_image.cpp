@@ -94,6 +94,18 @@ void render_text_row(const Video& video, const Console& console, bool cursor_on,
     }
 }
 
+void to_rgba(const Image& image, int width, int height, std::vector<uint8_t>& rgba) {
+    rgba.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* from = &image.rgb[static_cast<std::size_t>(y) * image.width * 3];
+        uint8_t* to = &rgba[static_cast<std::size_t>(y) * width * 4];
+        for (int x = 0; x < width; ++x, from += 3, to += 4) {
+            std::memcpy(to, from, 3);
+            to[3] = 255;
+        }
+    }
+}
+
 Image render_screen(const Video& video, const Console& console, bool cursor_on) {
     return video.mode() == Video::graphics_mode ? render_graphics(video)
                                                 : render_text(video, console, cursor_on);

@@ -14,7 +14,12 @@ class Console;
 struct Image {
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // width * height * 3, row-major
+    bool operator==(const Image&) const = default;
 };
+
+// The part `width` x `height` from the top-left corner of `image` as opaque RGBA, 4 bytes a
+// pixel, into `rgba` (made that size): what a browser's canvas takes.
+void to_rgba(const Image& image, int width, int height, std::vector<uint8_t>& rgba);
 
 uint8_t widen6(uint8_t v);
 

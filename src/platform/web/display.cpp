@@ -2,7 +2,6 @@
 
 #include <emscripten/html5.h>
 
-#include <cstring>
 
 #include "platform/pc/screen_image.h"
 
@@ -31,17 +30,14 @@ void Display::show(const Video& video, const Console& console, bool cursor_on) {
     const Layout layout = layout_for(static_cast<int>(stage_w * ratio),
                                      static_cast<int>(stage_h * ratio), image.width,
                                      image.height, false);
-    Shown now{std::move(image.rgb), image.width * layout.kx, image.height * layout.ky,
-              layout.picture.w / ratio, layout.picture.h / ratio};
+    const int width = image.width, height = image.height;
+    Shown now{std::move(image), width * layout.kx, height * layout.ky, layout.picture.w / ratio,
+              layout.picture.h / ratio};
     if (now == shown_) return;
     shown_ = std::move(now);
-    rgba_.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    for (std::size_t i = 0, j = 0; i < shown_.rgb.size(); i += 3, j += 4) {
-        std::memcpy(&rgba_[j], &shown_.rgb[i], 3);
-        rgba_[j + 3] = 255;
-    }
-    voltrim_web_show(rgba_.data(), image.width, image.height, shown_.canvas_w, shown_.canvas_h,
-                     shown_.css_w, shown_.css_h);
+    to_rgba(shown_.picture, width, height, rgba_);
+    voltrim_web_show(rgba_.data(), width, height, shown_.canvas_w, shown_.canvas_h, shown_.css_w,
+                     shown_.css_h);
 }
 
 Point Display::to_screen(double x, double y) const {

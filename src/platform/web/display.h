@@ -8,6 +8,7 @@
 
 #include "platform/host/viewport.h"
 #include "platform/pc/console.h"
+#include "platform/pc/screen_image.h"
 #include "platform/pc/video.h"
 
 namespace platform::web {
@@ -28,7 +29,7 @@ public:
 
 private:
     struct Shown {
-        std::vector<uint8_t> rgb;
+        Image picture;
         int canvas_w = 0, canvas_h = 0;
         double css_w = 0, css_h = 0;
         bool operator==(const Shown&) const = default;

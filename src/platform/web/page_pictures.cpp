@@ -25,13 +25,8 @@ void find_shipped_files() {
 }
 
 // The part `w` x `h` from the top-left corner of `image`, as RGBA.
-const uint8_t* to_rgba(const platform::Image& image, int w, int h) {
-    rgba.assign(static_cast<std::size_t>(w) * h * 4, 255);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            for (int c = 0; c < 3; ++c)
-                rgba[(static_cast<std::size_t>(y) * w + x) * 4 + c] =
-                    image.rgb[(static_cast<std::size_t>(y) * image.width + x) * 3 + c];
+const uint8_t* rgba_of(const platform::Image& image, int w, int h) {
+    platform::to_rgba(image, w, h, rgba);
     return rgba.data();
 }
 
@@ -43,7 +38,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_block_pictures() {
     std::array<uint8_t, ROWS * COLS> grid{};
     for (int type = 0; type < BLOCKTYPES; ++type) grid[type] = static_cast<uint8_t>(type);
     const platform::Image image = tools::level_picture(nullptr, {true, nullptr, &grid});
-    return to_rgba(image, 10 * BLOCKTYPES, 10);
+    return rgba_of(image, 10 * BLOCKTYPES, 10);
 }
 
 // Where the page writes the name of the file whose picture it asks for next (at most 255 bytes
@@ -58,7 +53,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* voltrim_web_picture_file() {
 extern "C" EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_web_level_picture() {
     find_shipped_files();
     const platform::Image image = tools::level_picture(voltrim_web_picture_file(), {true, nullptr, nullptr});
-    return image.rgb.empty() ? nullptr : to_rgba(image, image.width, image.height);
+    return image.rgb.empty() ? nullptr : rgba_of(image, image.width, image.height);
 }
 
 // The key that puts each of the blocks drawn by voltrim_web_block_pictures, in their order: the

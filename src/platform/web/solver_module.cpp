@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/pc/machine.h"
+#include "platform/pc/screen_image.h"
 #include "tools/tools.h"
 
 namespace {
@@ -25,7 +26,8 @@ struct Answer {
     std::string run;     // a way found, as `--out FILE --run` writes it: a run that plays by itself
                          // (empty where no route opens the level)
     std::vector<uint8_t> keys;
-    std::optional<platform::Image> picture;  // for "no way exists": the cells in reach
+    int picture_width = 0, picture_height = 0;  // for "no way exists": the cells in reach
+    std::vector<uint8_t> picture;                // as RGBA
 } answer;
 
 }  // namespace
@@ -62,7 +64,11 @@ EMSCRIPTEN_KEEPALIVE int voltrim_solve(const char* level, const char* options) {
             answer.text = args[0] + " cannot be played: " + s.reason;
             return 2;
         case tools::Outcome::no_way:
-            answer.picture = tools::explain_picture(args[0], solve, parsed.command->scale);
+            if (std::optional<platform::Image> picture = tools::explain_picture(args[0], solve, parsed.command->scale)) {
+                answer.picture_width = picture->width;
+                answer.picture_height = picture->height;
+                platform::to_rgba(*picture, picture->width, picture->height, answer.picture);
+            }
             break;
         case tools::Outcome::not_found:
         case tools::Outcome::found:
@@ -81,12 +87,10 @@ EMSCRIPTEN_KEEPALIVE const char* voltrim_solver_run() { return answer.run.c_str(
 // The keys held in frames 1, 2, ...: KEY_LEFT 1, KEY_RIGHT 2, KEY_UP 4, KEY_DOWN 8.
 EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_solver_keys() { return answer.keys.data(); }
 EMSCRIPTEN_KEEPALIVE int voltrim_solver_key_count() { return static_cast<int>(answer.keys.size()); }
-// The explain picture as 8-bit RGB rows (width 0: none).
-EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_solver_picture() {
-    return answer.picture ? answer.picture->rgb.data() : nullptr;
-}
-EMSCRIPTEN_KEEPALIVE int voltrim_solver_picture_width() { return answer.picture ? answer.picture->width : 0; }
-EMSCRIPTEN_KEEPALIVE int voltrim_solver_picture_height() { return answer.picture ? answer.picture->height : 0; }
+// The explain picture as RGBA, as a canvas takes it (width 0: none).
+EMSCRIPTEN_KEEPALIVE const uint8_t* voltrim_solver_picture() { return answer.picture.data(); }
+EMSCRIPTEN_KEEPALIVE int voltrim_solver_picture_width() { return answer.picture_width; }
+EMSCRIPTEN_KEEPALIVE int voltrim_solver_picture_height() { return answer.picture_height; }
 
 }  // extern "C"
 
